@@ -1,0 +1,37 @@
+#include "app/form1.h"
+
+#include "foldertree/pictures.h"
+
+namespace {
+
+platform::FormDesign form1Design() {
+    platform::FormDesign design;
+    design.title = "B";
+    design.innerWidth = 6285;
+    design.innerHeight = 6000;
+    design.iconResource = "/b/window-icon.xpm";
+    design.menuCaption = "Explorer(&E)";
+    design.browserHeight = 5655;
+    design.treeHeight = 5655;
+    design.treeVisible = false;
+    design.pictureResources = {"/b/drive.xpm", "/b/folder-closed.xpm", "/b/folder-open.xpm"};
+    return design;
+}
+
+}  // namespace
+
+Form1::Form1(platform::Toolkit& toolkit)
+    // The toolkit only stores the event target here; no event is raised before the
+    // constructor has finished.
+    : Form1(toolkit, toolkit.createControls(form1Design(), *this)) {}
+
+Form1::Form1(platform::Toolkit& toolkit, platform::Controls controls)
+    : toolkit(toolkit),
+      window(std::move(controls.window)),
+      mnuTree(std::move(controls.mnuTree)),
+      cboAddress(std::move(controls.cboAddress)),
+      WebBrowser1(std::move(controls.WebBrowser1)),
+      ImageList1(std::move(controls.ImageList1)),
+      TreeView1(std::move(controls.TreeView1)),
+      Drive1(std::move(controls.Drive1)),
+      Dir1(std::move(controls.Dir1)) {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/gtk/drive_table.h"
+#include "platform/toolkit.h"
+
+#include <memory>
+
+namespace platform::gtk {
+
+// The toolkit on GTK: sets GTK up, makes the window and its controls, and runs the
+// window until it is closed.
+class Application final : public platform::Toolkit {
+public:
+    // Fails with platform::Error when there is no display.
+    Application(int& argc, char**& argv, MountSources mountSources = {});
+    ~Application() override;
+
+    platform::Controls createControls(const platform::FormDesign& design,
+                                      platform::Events& events) override;
+    std::unique_ptr<platform::FileSystemObject> createFileSystemObject() override;
+    void messageBox(const std::string& prompt, platform::MessageBoxButtons buttons,
+                    const std::string& title) override;
+    std::string programFolder() const override;
+
+    // Raises Load, shows the window and handles its events until it is closed.
+    int run();
+
+private:
+    // (the window code's own members)
+};
+
+}  // namespace platform::gtk
