@@ -1,7 +1,5 @@
 #include "app/form1.h"
 
-#include "foldertree/pictures.h"
-
 namespace {
 
 platform::FormDesign form1Design() {

@@ -3,9 +3,13 @@
 #include "platform/gtk/drive_table.h"
 #include "platform/toolkit.h"
 
+#include <gtkmm/widget.h>
+
 #include <memory>
 
 namespace platform::gtk {
+
+class Window;
 
 // The toolkit on GTK: sets GTK up, makes the window and its controls, and runs the
 // window until it is closed.
@@ -26,7 +30,12 @@ public:
     int run();
 
 private:
-    // (the window code's own members)
+    MountSources mountSources;
+    std::shared_ptr<const DriveTable> drives;
+    // Both belong to the window's owner (Form1), which outlives run().
+    Window* window = nullptr;
+    platform::Events* events = nullptr;
+    Gtk::Widget* firstFocus = nullptr;
 };
 
 }  // namespace platform::gtk

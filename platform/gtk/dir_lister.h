@@ -14,6 +14,7 @@ namespace platform::gtk {
 // whole drive entries ("d: [/home]").
 class DirLister final : public platform::DirLister {
 public:
+    // Stands on the working folder, or on "/" when that cannot be listed.
     explicit DirLister(std::shared_ptr<const DriveTable> table);
 
     std::string path() const override;
@@ -22,6 +23,10 @@ public:
     std::string list(int index) const override;
 
 private:
+    // The folder a path text names; fails for text that names none.
+    std::string folderOf(const std::string& text) const;
+    std::string driveFolder(const std::string& text) const;
+
     std::shared_ptr<const DriveTable> table;
     std::string folder;
     std::vector<std::string> subfolders;

@@ -18,6 +18,11 @@ struct DriveEntry {
     std::string mountPoint;  // bytes as the system spells them
 };
 
+// The drive's name, "d:".
+std::string driveName(const DriveEntry& drive);
+// The drive as the drive lister shows it, "d: [/home]".
+std::string driveEntryText(const DriveEntry& drive);
+
 // The drives, lettered once when the table is made, so that every lister and query
 // agrees on what "d:" means for the whole run.
 class DriveTable {
@@ -32,6 +37,8 @@ public:
     bool isReady(const DriveEntry& drive) const;
 
 private:
+    bool isMounted(const std::string& mountPoint) const;
+
     MountSources sources;
     std::vector<DriveEntry> entries;
 };

@@ -1,0 +1,43 @@
+#include "platform/gtk/address_fixup.h"
+
+#include <glib.h>
+
+#include <array>
+#include <string_view>
+
+namespace platform::gtk {
+
+namespace {
+
+// Schemes whose addresses have no "//" after the colon.
+constexpr std::array<std::string_view, 5> opaqueSchemes{"about", "data", "blob", "mailto",
+                                                        "view-source"};
+
+bool hasScheme(const std::string& address) {
+    const char* scheme = g_uri_peek_scheme(address.c_str());  // lower case, not ours to free
+    if (!scheme) return false;
+    const std::string_view name(scheme);
+    // A host and port ("localhost:8080") looks like a scheme; only "//" after it makes one.
+    if (std::string_view(address).substr(name.size() + 1).starts_with("//")) return true;
+    for (auto opaque : opaqueSchemes) {
+        if (name == opaque) return true;
+    }
+    return false;
+}
+
+std::string fileUri(const std::string& path) {
+    g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    // Only a relative path fails, and every path here starts with "/".
+    return uri ? std::string(uri) : "about:blank";
+}
+
+}  // namespace
+
+std::string addressToUri(const std::string& address) {
+    if (address.empty()) return "about:blank";
+    if (address.front() == '/') return fileUri(address);
+    if (hasScheme(address)) return address;
+    return "http://" + address;
+}
+
+}  // namespace platform::gtk
