@@ -26,6 +26,9 @@ enum class Case { Absent, Last, First };
 // One window whose address list holds `entries` distinct addresses.
 struct Subject {
     explicit Subject(bench::AddressBox kind) : toolkit(kind), form(toolkit) {
+        // Shown, as the program's window is when the user types: the style applies then.
+        toolkit.window().widget().show();
+        bench::drainEvents();
         const auto start = bench::Clock::now();
         for (int i = 0; i < entries; ++i) toolkit.addressBox().addItem(address(i));
         bench::drainEvents();

@@ -23,12 +23,14 @@ PAGE_FILE = "page.html"
 PAGE_TITLE = "Startup Benchmark Page"
 SUBFOLDERS = 20
 TIMEOUT = 30.0
+ROLES = ("UI", "web", "network", "other")
 
 
 class TitleWatch:
     """bench's title_watch: every title any top-level window takes, with its time."""
 
-    def __init__(self, program):
+    def __init__(self, program, verbose):
+        self.verbose = verbose
         self.process = subprocess.Popen([program], stdout=subprocess.PIPE, text=True)
         if self.process.stdout.readline().strip() != "ready":
             raise SystemExit("title_watch did not start")
@@ -44,7 +46,7 @@ class TitleWatch:
         while not self.lines.empty():
             self.lines.get_nowait()
 
-    def wait(self, shows_page):
+    def wait(self, shows_page, since):
         """The time (ns) and window of the first title for which shows_page holds."""
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -52,6 +54,8 @@ class TitleWatch:
                 when, window, title = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
             except queue.Empty:
                 raise RuntimeError("the page's name never showed in the title") from None
+            if self.verbose:
+                print(f"  {(when - since) / 1e6:8.1f} ms  {window}  {title}", file=sys.stderr)
             if shows_page(title):
                 return when, window
 
@@ -105,9 +109,25 @@ def process_tree(pid):
     return tree
 
 
+def role(pid, root):
+    if pid == root:
+        return "UI"
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            name = comm.read().strip()
+    except OSError:
+        return "other"
+    for prefix, kind in (("WebKitWebProces", "web"), ("WebKitNetworkPr", "network")):
+        if name.startswith(prefix):
+            return kind
+    return "other"
+
+
 def memory_kib(pid):
-    """PSS and RSS summed over the process and all its descendants, in KiB."""
+    """PSS and RSS summed over the process and all its descendants, in KiB, and the PSS
+    of each kind of process (UI, web, network, other)."""
     pss = rss = 0
+    kinds = dict.fromkeys(ROLES, 0)
     for member in process_tree(pid):
         try:
             with open(f"/proc/{member}/smaps_rollup") as rollup:
@@ -115,11 +135,12 @@ def memory_kib(pid):
                     name, _, value = line.partition(":")
                     if name == "Pss":
                         pss += int(value.split()[0])
+                        kinds[role(member, pid)] += int(value.split()[0])
                     elif name == "Rss":
                         rss += int(value.split()[0])
         except OSError:
             pass
-    return pss, rss
+    return pss, rss, kinds
 
 
 class Run:
@@ -167,7 +188,7 @@ def measure_b(program, folder, page, watch, scratch):
     watch.drain()
     run = Run([program], scratch)
     try:
-        shown, window = watch.wait(b_shows(FOLDER_NAME))
+        shown, window = watch.wait(b_shows(FOLDER_NAME), run.started)
         folder_ms = (shown - run.started) / 1e6
         folder_memory = run.memory_after_a_second()
         xdotool("windowfocus", "--sync", window)
@@ -176,7 +197,7 @@ def measure_b(program, folder, page, watch, scratch):
         watch.drain()
         entered = time.monotonic_ns()
         xdotool("key", "Return")
-        shown, _ = watch.wait(b_shows(PAGE_TITLE))
+        shown, _ = watch.wait(b_shows(PAGE_TITLE), entered)
         navigate_ms = (shown - entered) / 1e6
         page_memory = run.memory_after_a_second()
     finally:
@@ -193,7 +214,7 @@ def measure_other(command, shows, folder, page, watch, scratch):
         watch.drain()
         run = Run([*command, target], scratch)
         try:
-            shown, _ = watch.wait(shows(name))
+            shown, _ = watch.wait(shows(name), run.started)
             results[case] = ((shown - run.started) / 1e6, *run.memory_after_a_second())
         finally:
             run.close()
@@ -201,12 +222,13 @@ def measure_other(command, shows, folder, page, watch, scratch):
 
 
 def report(samples, rounds):
+    browsers = ("B", "MiniBrowser", "surf")
     print(f"\nStart-up to the page's name in the title, and memory 1 s later "
           f"(medians of {rounds} rounds)\n")
     print(f"{'page':<8} {'browser':<12} {'time ms':>9} {'PSS MiB':>9} {'RSS MiB':>9}")
     for case in ("folder", "page"):
         medians = {}
-        for browser in ("B", "MiniBrowser", "surf"):
+        for browser in browsers:
             values = samples[browser][case]
             medians[browser] = [statistics.median(v[k] for v in values) for k in range(3)]
             ms, pss, rss = medians[browser]
@@ -218,6 +240,14 @@ def report(samples, rounds):
     print(f"\nB, Enter in the address box to the page's name: "
           f"median {statistics.median(enter):.1f} ms")
     print("B's 'page' time = its start-up to its folder + Enter to the page.")
+
+    print(f"\nPSS by process, MiB (medians)\n")
+    print(f"{'page':<8} {'browser':<12}" + "".join(f" {kind:>9}" for kind in ROLES))
+    for case in ("folder", "page"):
+        for browser in browsers:
+            values = samples[browser][case]
+            kinds = [statistics.median(v[3][kind] for v in values) / 1024 for kind in ROLES]
+            print(f"{case:<8} {browser:<12}" + "".join(f" {kind:>9.1f}" for kind in kinds))
 
 
 def main():
@@ -232,7 +262,7 @@ def main():
             raise SystemExit(f"missing {program}: run scripts/setup-bench.sh")
 
     scratch = tempfile.mkdtemp(prefix="b-bench-")
-    watch = TitleWatch(args.title_watch)
+    watch = TitleWatch(args.title_watch, args.verbose)
     try:
         folder = make_pages(scratch)
         page = os.path.join(folder, PAGE_FILE)

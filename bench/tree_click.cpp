@@ -5,6 +5,7 @@
 #include "bench/bench_toolkit.h"
 #include "bench/timing.h"
 #include "foldertree/pictures.h"
+#include "platform/gtk/dir_lister.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,7 +25,7 @@ extern char** environ;
 namespace {
 
 constexpr int rounds = 7;
-const std::vector<int> sizes = {1'000, 10'000, 50'000};
+const std::vector<int> defaultSizes = {1'000, 10'000, 50'000};
 
 // N subfolders, made in a shuffled order so that the listing is not already sorted.
 std::string makeFolder(const std::filesystem::path& scratch, int count) {
@@ -67,6 +68,14 @@ double timeFind(const std::string& folder) {
     return elapsed;
 }
 
+// The directory lister alone: what the click spends before it adds any node.
+double timeLister(const std::string& folder) {
+    platform::gtk::DirLister lister(std::make_shared<const platform::gtk::DriveTable>());
+    const auto start = bench::Clock::now();
+    lister.setPath(folder + "/");
+    return bench::millisecondsSince(start);
+}
+
 struct Click {
     double handler;  // the event procedure alone
     double settled;  // and the main loop's follow-up work until it is idle
@@ -81,7 +90,7 @@ Click timeClick(platform::Events& events, const platform::Node& node) {
 }
 
 struct Sample {
-    double find;
+    double find, lister;
     Click first, second;
 };
 
@@ -119,17 +128,18 @@ Sample clickTwice(const std::string& folder) {
 }
 
 void report(int count, const std::vector<Sample>& samples) {
-    std::vector<double> find, first, firstSettled, second, secondSettled;
+    std::vector<double> find, lister, first, firstSettled, second, secondSettled;
     for (const Sample& s : samples) {
         find.push_back(s.find);
+        lister.push_back(s.lister);
         first.push_back(s.first.handler);
         firstSettled.push_back(s.first.settled);
         second.push_back(s.second.handler);
         secondSettled.push_back(s.second.settled);
     }
     const double findMs = bench::median(find), firstMs = bench::median(firstSettled);
-    std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %8.2f\n", count, findMs,
-                bench::median(first), firstMs, bench::median(second),
+    std::printf("%8d %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %7.2f %7.2f %8.2f\n", count, findMs,
+                bench::median(lister), bench::median(first), firstMs, bench::median(second),
                 bench::median(secondSettled), firstMs / findMs,
                 bench::median(secondSettled) / firstMs, 1000.0 * firstMs / count);
     std::fflush(stdout);
@@ -137,16 +147,21 @@ void report(int count, const std::vector<Sample>& samples) {
 
 }  // namespace
 
+// Arguments: the folder sizes to measure, when not the default ones.
 int main(int argc, char* argv[]) {
     bench::initGtk(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = defaultSizes;
     const auto scratch = std::filesystem::temp_directory_path() /
                          ("b-bench-tree-" + std::to_string(getpid()));
     std::filesystem::create_directory(scratch);
 
     std::printf("Click on a folder node with N subfolders, warm cache, medians of %d rounds (ms)\n"
-                "click = event procedure; +loop = until the main loop is idle again\n\n",
+                "lister = the directory lister alone; click = the event procedure;\n"
+                "+loop = until the main loop is idle again; 2nd = a second click on the node\n\n",
                 rounds);
-    std::printf("%8s %9s %9s %9s %9s %9s %7s %7s %8s\n", "N", "find", "click", "+loop",
+    std::printf("%8s %9s %9s %9s %9s %9s %9s %7s %7s %8s\n", "N", "find", "lister", "click", "+loop",
                 "2nd", "2nd+loop", "x find", "2nd/1st", "us/node");
     for (int count : sizes) {
         const std::string folder = makeFolder(scratch, count);
@@ -157,6 +172,7 @@ int main(int argc, char* argv[]) {
             // Alternate which side goes first.
             Sample sample{};
             if (round % 2) sample.find = timeFind(folder);
+            sample.lister = timeLister(folder);
             const Sample clicks = clickTwice(folder);
             sample.first = clicks.first;
             sample.second = clicks.second;

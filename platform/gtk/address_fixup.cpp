@@ -26,6 +26,8 @@ bool hasScheme(const std::string& address) {
 }
 
 std::string fileUri(const std::string& path) {
+    // No file name holds a NUL byte; the C string would name a shorter path instead.
+    if (path.find('\0') != std::string::npos) return "about:blank";
     g_autofree char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     // Only a relative path fails, and every path here starts with "/".
     return uri ? std::string(uri) : "about:blank";

@@ -39,8 +39,12 @@ void registerResources() {
 Application::Application(int& argc, char**& argv, MountSources mountSources)
     : mountSources(std::move(mountSources)) {
     if (!gtk_init_check(&argc, &argv)) {
+        // The name GTK tried, for the message only.
         const char* display = gdk_get_display_arg_name();
-        throw platform::Error(std::string("cannot open display ") + (display ? display : ""));
+        if (!display) display = g_getenv("DISPLAY");
+        std::string message = "cannot open display";
+        if (display) message += std::string(" ") + display;
+        throw platform::Error(message);
     }
     Gtk::Main::init_gtkmm_internals();
     registerResources();

@@ -6,7 +6,6 @@
 #include <gdkmm/window.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace platform::gtk {

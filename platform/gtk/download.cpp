@@ -100,11 +100,12 @@ private:
     }
 
     void progress() {
-        const int percent =
-            static_cast<int>(std::floor(webkit_download_get_estimated_progress(download.get()) * 100));
+        const double progress = webkit_download_get_estimated_progress(download.get());
+        const int percent = static_cast<int>(std::floor(progress * 100));
         if (percent == lastPercent) return;
         lastPercent = percent;
-        status("Downloading " + displayBasename(destination) + ": " + std::to_string(percent) + "%");
+        status("Downloading " + displayBasename(destination) + ": " + std::to_string(percent) +
+               "%");
     }
 
     void fail(const GError* error) {

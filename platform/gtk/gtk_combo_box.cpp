@@ -24,6 +24,12 @@ int characterCode(const GdkEventKey& key) {
         return 8;
     case GDK_KEY_Escape:
         return 27;
+    case GDK_KEY_Tab:  // moves the focus, types nothing
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        return 0;
     default:
         return static_cast<int>(gdk_keyval_to_unicode(key.keyval));
     }

@@ -62,11 +62,13 @@ std::string WebBrowser::LocationURL() const { return text(webkit_web_view_get_ur
 void WebBrowser::SetFocus() { engine.widget().grab_focus(); }
 
 void WebBrowser::connect(const char* signal, GCallback callback) {
-    connections.emplace_back(engine.view(), g_signal_connect(engine.view(), signal, callback, this));
+    connections.emplace_back(engine.view(),
+                             g_signal_connect(engine.view(), signal, callback, this));
 }
 
 void WebBrowser::connectSignals() {
-    connect("load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent loadEvent, WebBrowser* self) {
+    connect("load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent loadEvent,
+                                           WebBrowser* self) {
                 dispatch("load-changed", [&] { self->loadChanged(loadEvent); });
             }));
     connect("load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, const char* uri,

@@ -119,3 +119,33 @@ class BrowserSession:
                 self.process.wait()
         self.stderr.close()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def resize(self, width, height):
+        """Sets the window's outer size in pixels; there is no window manager to ask."""
+        xdotool("windowsize", self.window, str(width), str(height))
+
+    def click_screen(self, x, y, repeat=1):
+        """Clicks at (x, y) on the screen, where AT-SPI places things."""
+        self.focus()
+        xdotool("mousemove", str(x), str(y))
+        xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
+
+    def scroll_screen(self, x, y, down, times=1):
+        """Turns the wheel with the pointer at (x, y) on the screen."""
+        self.focus()
+        xdotool("mousemove", str(x), str(y))
+        xdotool("click", "--repeat", str(times), "--delay", "20", "5" if down else "4")
+
+    def other_windows(self):
+        """The browser's visible windows besides the main one: message boxes, menus."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                 str(self.process.pid)], capture_output=True, text=True)
+        return [window for window in result.stdout.split() if window != self.window]
+
+    def window_name(self, window):
+        return xdotool("getwindowname", window)
+
+    def key_in(self, window, *keys):
+        """Presses keys with the focus on `window`, one of other_windows()."""
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "--clearmodifiers", *keys)

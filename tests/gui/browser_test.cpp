@@ -299,8 +299,9 @@ TEST_F(BrowserTest, AddressChangesWithinThePageAreCompletedNavigations) {
 
 TEST_F(BrowserTest, ClickOnAnAnchorLinkIsACompletedNavigation) {
     server.route("/anchors.html",
-                 page(pageWithBlock("Anchors", "<a href='#part' " + blockStyle + ">jump</a>"
-                                               "<div id='part' style='margin-top:3000px'>part</div>")));
+                 page(pageWithBlock("Anchors",
+                                    "<a href='#part' " + blockStyle + ">jump</a>"
+                                    "<div id='part' style='margin-top:3000px'>part</div>")));
     load(server.url("/anchors.html"), "Anchors");
     events.clear();
     clickAt(150, 50);
@@ -399,6 +400,10 @@ TEST_F(BrowserTest, ResponseTheEngineCannotShowIsSavedWhereChosen) {
         ASSERT_TRUE(runUntil([&] { return events.saw("status:Done"); })) << c.path;
 
         EXPECT_LT(events.find("dialog:" + c.suggested), events.find("status:Done")) << c.path;
+        const auto statuses = events.statuses();
+        EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const std::string& status) {
+            return status.starts_with("Downloading chosen: ");
+        })) << c.path;
         EXPECT_EQ(filesIn(folder), std::vector<std::string>{"chosen"});
         EXPECT_TRUE(readFile(folder + "/chosen") == body) << c.path;
         EXPECT_EQ(browser->LocationURL(), server.url("/alpha.html"));
@@ -458,7 +463,8 @@ TEST_F(BrowserTest, HostileAddressesNeitherCrashNorHang) {
     for (const auto& address : hostile) {
         events.clear();
         browser->Navigate(address);
-        EXPECT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view()); })) << address.size();
+        EXPECT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view()); }))
+            << address.size();
         load(server.url("/alpha.html"), "Alpha");
     }
     // One after the other without waiting, as a user pressing Enter again and again: the

@@ -105,7 +105,7 @@ protected:
     }
     Glib::RefPtr<Gtk::TreeModel> model() { return view().get_model(); }
 
-    // The row of the node with `key`, found by its text (the tests give both alike).
+    // The row that shows `text`.
     Gtk::TreeModel::Path pathOf(const std::string& text) {
         std::optional<Gtk::TreeModel::Path> found;
         model()->foreach_path([&](const Gtk::TreeModel::Path& path) {

@@ -1,8 +1,11 @@
 // The window, its menu item, the address box and the control area in a real window.
 #include "platform/error.h"
+#include "platform/gtk/application.h"
 #include "platform/gtk/control_area.h"
 #include "platform/gtk/gtk_combo_box.h"
 #include "platform/gtk/gtk_window.h"
+#include "platform/gtk/tree_view.h"
+#include "platform/gtk/web_browser.h"
 #include "platform/gtk/units.h"
 #include "tests/gui/main_loop.h"
 
@@ -11,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
+#include <gtkmm/messagedialog.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,7 +34,10 @@ using platform::Units;
 // Records what the toolkit raises; a test may hang behaviour on an event.
 class RecordingEvents final : public platform::Events {
 public:
-    void Form_Load() override { ++loads; }
+    void Form_Load() override {
+        ++loads;
+        if (onLoad) onLoad();
+    }
     void Form_Resize() override {
         if (window) sizes.emplace_back(window->innerWidth(), window->innerHeight());
         if (onResize) onResize();
@@ -42,7 +50,9 @@ public:
         keys.push_back(KeyAscii);
         if (onKey) onKey(KeyAscii);
     }
-    void WebBrowser1_NavigateComplete2(platform::Browser&, const std::string&) override {}
+    void WebBrowser1_NavigateComplete2(platform::Browser&, const std::string&) override {
+        ++navigations;
+    }
     void WebBrowser1_StatusTextChange(const std::string&) override {}
     void TreeView1_NodeClick(const platform::Node&) override {}
     void TreeView1_DblClick() override {}
@@ -50,8 +60,10 @@ public:
     platform::Window* window = nullptr;
     int loads = 0;
     int menuClicks = 0;
+    int navigations = 0;
     std::vector<std::pair<Units, Units>> sizes;
     std::vector<int> keys;
+    std::function<void()> onLoad;
     std::function<void()> onResize;
     std::function<void()> onMenu;
     std::function<void(int)> onKey;
@@ -64,6 +76,10 @@ platform::FormDesign design() {
     form.innerHeight = 6000;
     form.iconResource = "/b/window-icon.xpm";
     form.menuCaption = "Explorer(&E)";
+    form.browserHeight = 5655;
+    form.treeHeight = 5655;
+    form.treeVisible = false;
+    form.pictureResources = {"/b/drive.xpm", "/b/folder-closed.xpm", "/b/folder-open.xpm"};
     return form;
 }
 
@@ -72,6 +88,12 @@ void xdotool(const std::string& arguments) {
     // What the program asked of the X server (a map, a focus) must be done first.
     Gdk::Display::get_default()->sync();
     ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+void focus(Gtk::Window& top) {
+    const auto id = gdk_x11_window_get_xid(top.get_window()->gobj());
+    xdotool("windowfocus --sync " + std::to_string(id));
+    ASSERT_TRUE(runUntil([&] { return top.has_toplevel_focus(); }));
 }
 
 class WindowTest : public testing::Test {
@@ -90,11 +112,7 @@ protected:
     platform::gtk::ControlArea& area() { return window.area(); }
     int menuHeight() { return area().get_allocation().get_y(); }
 
-    void focusWindow() {
-        const auto id = gdk_x11_window_get_xid(top().get_window()->gobj());
-        xdotool("windowfocus --sync " + std::to_string(id));
-        ASSERT_TRUE(runUntil([&] { return top().has_toplevel_focus(); }));
-    }
+    void focusWindow() { focus(top()); }
 
     // Resizes the window so that its inner area is `width` x `height` pixels.
     void resizeInner(int width, int height) {
@@ -404,6 +422,13 @@ TEST_F(AddressBoxTest, TypedKeysAreRaisedAndGoIntoTheBox) {
         EXPECT_EQ(events.keys.back(), code) << key;
     }
     EXPECT_EQ(address.text(), "abA ");
+
+    // Keys that type no character raise nothing.
+    const auto before = events.keys.size();
+    xdotool("key Left Delete Home shift+End F2 z");
+    ASSERT_TRUE(runUntil([&] { return events.keys.size() > before; }));
+    EXPECT_EQ(events.keys.size(), before + 1);
+    EXPECT_EQ(events.keys.back(), 'z');
 }
 
 TEST_F(AddressBoxTest, ListKeepsEntriesInAddedOrder) {
@@ -445,6 +470,138 @@ TEST_F(AddressBoxTest, HeightIsTheBoxsOwn) {
                address.widget().get_allocated_width() == 419;
     }));
     EXPECT_EQ(address.left(), 0);
+}
+
+// The whole toolkit: run() raises Load, shows the window and returns when it is closed.
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override { events.window = controls.window.get(); }
+
+    // Runs `body` once the window is up, then closes the window.
+    int runWith(const std::function<void()>& body) {
+        Glib::signal_idle().connect_once([&] {
+            EXPECT_TRUE(runUntil([&] { return top().get_mapped() && !events.sizes.empty(); }));
+            body();
+            top().close();
+        });
+        return application.run();
+    }
+
+    Gtk::Window& top() { return dynamic_cast<platform::gtk::Window&>(*controls.window).widget(); }
+
+    int argc = 0;
+    char** argv = nullptr;
+    platform::gtk::Application application{argc, argv};
+    RecordingEvents events;
+    platform::Controls controls = application.createControls(design(), events);
+};
+
+TEST_F(ApplicationTest, RunLoadsThenShowsTheWindowUntilItIsClosed) {
+    bool shownAtLoad = true;
+    events.onLoad = [&] { shownAtLoad = top().get_visible(); };
+    auto& address = dynamic_cast<platform::gtk::ComboBox&>(*controls.cboAddress);
+    auto& tree = dynamic_cast<platform::gtk::TreeView&>(*controls.TreeView1);
+    auto& browser = dynamic_cast<platform::gtk::WebBrowser&>(*controls.WebBrowser1);
+
+    const int status = runWith([&] {
+        EXPECT_EQ(events.loads, 1);
+        EXPECT_FALSE(shownAtLoad);
+        EXPECT_EQ(events.sizes.front(), std::make_pair(Units(6285), Units(6000)));
+        EXPECT_EQ(top().get_title(), "B");
+        EXPECT_TRUE(top().get_icon());
+        EXPECT_EQ(controls.mnuTree->caption(), "Explorer(&E)");
+        EXPECT_EQ(top().get_focus(), address.widget().get_entry());
+        EXPECT_FALSE(tree.widget().get_mapped()) << "the tree starts hidden";
+        EXPECT_TRUE(browser.widget().get_mapped());
+        EXPECT_EQ(controls.WebBrowser1->height(), 5655);
+        EXPECT_EQ(controls.TreeView1->height(), 5655);
+        EXPECT_EQ(controls.ImageList1->count(), 3);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(events.loads, 1);
+    EXPECT_FALSE(top().get_visible());
+}
+
+TEST_F(ApplicationTest, TabGoesFromTheAddressBoxToTheBrowserToTheTree) {
+    auto& address = dynamic_cast<platform::gtk::ComboBox&>(*controls.cboAddress);
+    auto& browser = dynamic_cast<platform::gtk::WebBrowser&>(*controls.WebBrowser1);
+    auto& tree = dynamic_cast<platform::gtk::TreeView&>(*controls.TreeView1);
+    // Laid out the other way round on screen, so that only the tab order can explain it.
+    controls.TreeView1->setVisible(true);
+    controls.TreeView1->setWidth(3000);
+    controls.WebBrowser1->setLeft(3000);
+    controls.WebBrowser1->setWidth(3000);
+    controls.WebBrowser1->setTop(2000);
+    controls.WebBrowser1->setHeight(2000);
+    controls.TreeView1->setTop(1000);
+    controls.TreeView1->setHeight(1000);
+    auto holds = [&](Gtk::Widget& widget) {
+        Gtk::Widget* focus = top().get_focus();
+        return focus && (focus == &widget || focus->is_ancestor(widget));
+    };
+    // Tab leaves the page only through the engine, which needs a page for that.
+    controls.WebBrowser1->Navigate("about:blank");
+    runWith([&] {
+        ASSERT_TRUE(runUntil([&] { return events.navigations > 0; }));
+        EXPECT_TRUE(holds(address.widget()));
+        focus(top());
+        xdotool("key Tab");
+        EXPECT_TRUE(runUntil([&] { return holds(browser.widget()); }));
+        xdotool("key Tab");
+        EXPECT_TRUE(runUntil([&] { return holds(tree.widget()); }));
+        xdotool("key shift+Tab");
+        EXPECT_TRUE(runUntil([&] { return holds(browser.widget()); }));
+    });
+}
+
+// The message box that is open now, if any.
+Gtk::MessageDialog* openMessageBox() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (auto* box = dynamic_cast<Gtk::MessageDialog*>(window); box && box->get_mapped())
+            return box;
+    return nullptr;
+}
+
+TEST_F(ApplicationTest, MessageBoxShowsThePromptAsPlainTextAndReturnsWhenClosed) {
+    struct Case {
+        std::string prompt, title, shownPrompt, shownTitle;
+    };
+    const Case cases[] = {
+        {"NO MEDIA", "B", "NO MEDIA", "B"},
+        {"<b>NO</b> & <i>MEDIA", "a <title>", "<b>NO</b> & <i>MEDIA", "a <title>"},
+        {"/media/\xff", "\xfe", "/media/\xef\xbf\xbd", "\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        Glib::signal_idle().connect_once([&] {
+            Gtk::MessageDialog* box = nullptr;
+            ASSERT_TRUE(runUntil([&] { return (box = openMessageBox()) != nullptr; }));
+            seen = true;
+            EXPECT_EQ(box->get_title(), c.shownTitle);
+            EXPECT_EQ(box->property_text().get_value(), c.shownPrompt);
+            EXPECT_FALSE(box->property_use_markup().get_value());
+            EXPECT_EQ(box->property_message_type().get_value(), Gtk::MESSAGE_OTHER);
+            EXPECT_TRUE(box->get_modal());
+            box->close();
+        });
+        application.messageBox(c.prompt, platform::MessageBoxButtons::OkOnly, c.title);
+        EXPECT_TRUE(seen) << c.prompt;
+        EXPECT_EQ(openMessageBox(), nullptr);
+    }
+}
+
+TEST_F(ApplicationTest, ProgramFolderHoldsTheRunningProgram) {
+    const std::filesystem::path folder = application.programFolder();
+    EXPECT_TRUE(folder.is_absolute());
+    const auto program = std::filesystem::read_symlink("/proc/self/exe").filename();
+    EXPECT_TRUE(std::filesystem::exists(folder / program)) << folder;
+}
+
+TEST_F(ApplicationTest, FileSystemObjectAnswersForTheRootDrive) {
+    auto drives = application.createFileSystemObject();
+    EXPECT_TRUE(drives->GetDrive("c:")->IsReady());
+    EXPECT_THROW(drives->GetDrive("no drive"), platform::Error);
+    EXPECT_EQ(controls.Drive1->list(0).substr(0, 2), "c:");
 }
 
 }  // namespace

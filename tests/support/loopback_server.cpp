@@ -161,7 +161,8 @@ void sendResponse(int fd, const Request& request, const Response& response) {
     while (remaining > 0) {
         chunk.clear();
         while (chunk.size() < 64 * 1024 && chunk.size() < remaining) chunk += unit;
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), remaining));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), remaining));
         if (!sendAll(fd, chunk.data(), size)) return;
         remaining -= size;
     }
@@ -277,7 +278,8 @@ struct LoopbackServer::State {
 };
 
 LoopbackServer::LoopbackServer() : state(std::make_unique<State>()) {
-    if (::pipe2(state->wakeFds, O_CLOEXEC) != 0) throw std::runtime_error("loopback server: no pipe");
+    if (::pipe2(state->wakeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("loopback server: no pipe");
     state->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (state->listenFd < 0) throw std::runtime_error("loopback server: no socket");
     sockaddr_in address{};
