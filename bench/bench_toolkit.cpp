@@ -7,7 +7,6 @@
 #include "platform/gtk/image_list.h"
 
 #include <gtk/gtk.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/main.h>
 
 #include <cstdio>
@@ -62,14 +61,7 @@ std::unique_ptr<platform::ComboBox> makeAddressBox(AddressBox kind,
                                                    platform::gtk::ControlArea& area,
                                                    platform::Events& events) {
     if (kind == AddressBox::InMemory) return std::make_unique<InMemoryComboBox>();
-    auto combo = std::make_unique<platform::gtk::ComboBox>(area, events);
-    if (kind == AddressBox::GtkListStyle) {
-        auto style = Gtk::CssProvider::create();
-        style->load_from_data("combobox { -GtkComboBox-appears-as-list: 1; }");
-        combo->widget().get_style_context()->add_provider(style,
-                                                          GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    }
-    return combo;
+    return std::make_unique<platform::gtk::ComboBox>(area, events);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace bench {
 // Which address box the window gets: the real one; the real one with its drop-down
 // drawn as a list instead of a menu (the menu keeps a row reference per entry, which
 // GTK updates on every insertion); a plain list of strings.
-enum class AddressBox { Gtk, GtkListStyle, InMemory };
+enum class AddressBox { Gtk, InMemory };
 
 // Makes Form1's window with the real GTK window, address box (or an in-memory list),
 // tree and listers; the page area is a stand-in, since no benchmark here measures the

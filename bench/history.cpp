@@ -66,18 +66,16 @@ int main(int argc, char* argv[]) {
         const char* name;
         bench::AddressBox kind;
     } boxes[] = {{"GTK combo", bench::AddressBox::Gtk},
-                 {"as list", bench::AddressBox::GtkListStyle},
                  {"in memory", bench::AddressBox::InMemory}};
     std::vector<std::unique_ptr<Subject>> subjects;
     for (const auto& box : boxes) subjects.push_back(std::make_unique<Subject>(box.kind));
 
     std::printf("Enter in the address box with %d distinct entries in its list:\n"
                 "microseconds per Enter, median of %d rounds of %d presses\n"
-                "(GTK combo: the address box as built; as list: the same with its drop-down\n"
-                "drawn as a list; in memory: a vector of strings)\n\n",
+                "(GTK combo: the address box as built; in memory: a vector of strings)\n\n",
                 entries, rounds, pressesPerSample);
-    std::printf("%-26s %12s %12s %12s %10s\n", "typed address", boxes[0].name, boxes[1].name,
-                boxes[2].name, "combo/mem");
+    std::printf("%-26s %12s %12s %10s\n", "typed address", boxes[0].name, boxes[1].name,
+                "combo/mem");
     const struct {
         const char* name;
         Case which;
@@ -93,9 +91,8 @@ int main(int argc, char* argv[]) {
                 times[s].push_back(timeEnter(*subjects[s], c.which));
             }
         }
-        const double gtk = bench::median(times[0]), list = bench::median(times[1]),
-                     memory = bench::median(times[2]);
-        std::printf("%-26s %12.2f %12.2f %12.2f %10.2f\n", c.name, gtk, list, memory, gtk / memory);
+        const double gtk = bench::median(times[0]), memory = bench::median(times[1]);
+        std::printf("%-26s %12.2f %12.2f %10.2f\n", c.name, gtk, memory, gtk / memory);
         std::fflush(stdout);
     }
     std::printf("\nFilling the list with %d entries (addItem), ms: ", entries);

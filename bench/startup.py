@@ -109,6 +109,14 @@ def process_tree(pid):
     return tree
 
 
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rpartition(")")[2].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def role(pid, root):
     if pid == root:
         return "UI"
@@ -146,9 +154,9 @@ def memory_kib(pid):
 class Run:
     """One browser process with an empty home folder of its own."""
 
-    def __init__(self, command, scratch):
+    def __init__(self, command, scratch, extra_env):
         self.home = tempfile.mkdtemp(prefix="home-", dir=scratch)
-        env = dict(os.environ, HOME=self.home)
+        env = dict(os.environ, HOME=self.home, **extra_env)
         for variable in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
             env.pop(variable, None)
         self.log = open(os.path.join(self.home, "log"), "w")
@@ -161,6 +169,8 @@ class Run:
         return memory_kib(self.process.pid)
 
     def close(self):
+        """Ends every process of the run and waits until all are gone, so that none
+        shares pages with the next run's and skews its PSS."""
         members = process_tree(self.process.pid)
         try:
             os.killpg(self.process.pid, signal.SIGTERM)
@@ -171,83 +181,119 @@ class Run:
         except subprocess.TimeoutExpired:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
-        for member in members[1:]:
-            try:
-                os.kill(member, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        deadline = time.monotonic() + 5
+        while any(alive(member) for member in members[1:]):
+            if time.monotonic() > deadline:
+                for member in members[1:]:
+                    try:
+                        os.kill(member, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+                break
+            time.sleep(0.02)
         self.log.close()
 
 
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=30)
+def run_tool(*command):
+    subprocess.run(command, check=True, capture_output=True, timeout=30)
 
 
-def measure_b(program, folder, page, watch, scratch):
-    """B opens its program's folder; the page it reaches by the address box and Enter."""
+# How each browser is sent to the page once it shows the folder; the time runs from
+# the last input that starts the navigation.
+def b_go(window, page):
+    run_tool("xdotool", "windowfocus", "--sync", window)
+    run_tool("xdotool", "key", "--clearmodifiers", "ctrl+a")
+    run_tool("xdotool", "type", "--delay", "2", page)
+    entered = time.monotonic_ns()
+    run_tool("xdotool", "key", "Return")
+    return entered
+
+
+def minibrowser_go(window, page):
+    run_tool("xdotool", "windowfocus", "--sync", window)
+    run_tool("xdotool", "key", "--clearmodifiers", "ctrl+l")
+    run_tool("xdotool", "type", "--delay", "2", "file://" + page)
+    entered = time.monotonic_ns()
+    run_tool("xdotool", "key", "Return")
+    return entered
+
+
+def surf_go(window, page):
+    # surf loads the address written into this property of its window.
+    entered = time.monotonic_ns()
+    run_tool("xprop", "-id", window, "-f", "_SURF_GO", "8u", "-set", "_SURF_GO", "file://" + page)
+    return entered
+
+
+class Browser:
+    def __init__(self, command, shows, go, opens_folder_itself=False, env=None):
+        self.command, self.shows, self.go = command, shows, go
+        self.opens_folder_itself = opens_folder_itself
+        self.env = env or {}
+
+    def start(self, target, scratch):
+        command = self.command if self.opens_folder_itself else [*self.command, target]
+        return Run(command, scratch, self.env)
+
+
+def measure(browser, folder, page, watch, scratch):
+    """Start-up on the folder, then on to the page; and, for a browser that takes an
+    address at start, start-up straight on the page."""
+    results = {}
     watch.drain()
-    run = Run([program], scratch)
+    run = browser.start("file://" + folder, scratch)
     try:
-        shown, window = watch.wait(b_shows(FOLDER_NAME), run.started)
-        folder_ms = (shown - run.started) / 1e6
-        folder_memory = run.memory_after_a_second()
-        xdotool("windowfocus", "--sync", window)
-        xdotool("key", "--clearmodifiers", "ctrl+a")
-        xdotool("type", "--delay", "2", page)
+        shown, window = watch.wait(browser.shows(FOLDER_NAME), run.started)
+        results["folder"] = ((shown - run.started) / 1e6, *run.memory_after_a_second())
         watch.drain()
-        entered = time.monotonic_ns()
-        xdotool("key", "Return")
-        shown, _ = watch.wait(b_shows(PAGE_TITLE), entered)
-        navigate_ms = (shown - entered) / 1e6
-        page_memory = run.memory_after_a_second()
+        entered = browser.go(window, page)
+        shown, _ = watch.wait(browser.shows(PAGE_TITLE), entered)
+        results["navigate"] = ((shown - entered) / 1e6, *run.memory_after_a_second())
     finally:
         run.close()
-    return {"folder": (folder_ms, *folder_memory),
-            "page": (folder_ms + navigate_ms, *page_memory),
-            "enter-to-page": (navigate_ms, *page_memory)}
-
-
-def measure_other(command, shows, folder, page, watch, scratch):
-    results = {}
-    for case, target, name in (("folder", "file://" + folder, FOLDER_NAME),
-                               ("page", "file://" + page, PAGE_TITLE)):
-        watch.drain()
-        run = Run([*command, target], scratch)
-        try:
-            shown, _ = watch.wait(shows(name), run.started)
-            results[case] = ((shown - run.started) / 1e6, *run.memory_after_a_second())
-        finally:
-            run.close()
+    if browser.opens_folder_itself:
+        folder_ms, navigate_ms = results["folder"][0], results["navigate"][0]
+        results["page"] = (folder_ms + navigate_ms, *results["navigate"][1:])
+        return results
+    watch.drain()
+    run = browser.start("file://" + page, scratch)
+    try:
+        shown, _ = watch.wait(browser.shows(PAGE_TITLE), run.started)
+        results["page"] = ((shown - run.started) / 1e6, *run.memory_after_a_second())
+    finally:
+        run.close()
     return results
 
 
+CASES = {
+    "folder": "start-up on the folder, memory 1 s after",
+    "navigate": "then on to the page (Enter or the like), memory 1 s after",
+    "page": "start-up straight on the page (B: start-up on its folder + navigate)",
+}
+COMPARED = ("MiniBrowser", "surf")
+
+
 def report(samples, rounds):
-    browsers = ("B", "MiniBrowser", "surf")
-    print(f"\nStart-up to the page's name in the title, and memory 1 s later "
-          f"(medians of {rounds} rounds)\n")
-    print(f"{'page':<8} {'browser':<12} {'time ms':>9} {'PSS MiB':>9} {'RSS MiB':>9}")
-    for case in ("folder", "page"):
+    print(f"\nTime until the window's title shows the page's name; memory summed over the "
+          f"browser's processes.\nMedians of {rounds} rounds.")
+    for case, meaning in CASES.items():
+        print(f"\n{case}: {meaning}\n")
+        print(f"{'browser':<16} {'time ms':>9} {'PSS MiB':>9} {'RSS MiB':>9}")
         medians = {}
-        for browser in browsers:
-            values = samples[browser][case]
+        for browser, cases in samples.items():
+            values = cases[case]
             medians[browser] = [statistics.median(v[k] for v in values) for k in range(3)]
             ms, pss, rss = medians[browser]
-            print(f"{case:<8} {browser:<12} {ms:>9.1f} {pss / 1024:>9.1f} {rss / 1024:>9.1f}")
-        best = [min(medians["MiniBrowser"][k], medians["surf"][k]) for k in range(3)]
+            print(f"{browser:<16} {ms:>9.1f} {pss / 1024:>9.1f} {rss / 1024:>9.1f}")
+        best = [min(medians[other][k] for other in COMPARED) for k in range(3)]
         ratio = [medians["B"][k] / best[k] for k in range(3)]
-        print(f"{case:<8} {'B / best':<12} {ratio[0]:>9.2f} {ratio[1]:>9.2f} {ratio[2]:>9.2f}")
-    enter = [v[0] for v in samples["B"]["enter-to-page"]]
-    print(f"\nB, Enter in the address box to the page's name: "
-          f"median {statistics.median(enter):.1f} ms")
-    print("B's 'page' time = its start-up to its folder + Enter to the page.")
+        print(f"{'B / best other':<16} {ratio[0]:>9.2f} {ratio[1]:>9.2f} {ratio[2]:>9.2f}")
 
-    print(f"\nPSS by process, MiB (medians)\n")
-    print(f"{'page':<8} {'browser':<12}" + "".join(f" {kind:>9}" for kind in ROLES))
-    for case in ("folder", "page"):
-        for browser in browsers:
-            values = samples[browser][case]
-            kinds = [statistics.median(v[3][kind] for v in values) / 1024 for kind in ROLES]
-            print(f"{case:<8} {browser:<12}" + "".join(f" {kind:>9.1f}" for kind in kinds))
+    print("\nPSS by process after start-up on the folder, MiB (medians)\n")
+    print(f"{'browser':<16}" + "".join(f" {kind:>9}" for kind in ROLES))
+    for browser, cases in samples.items():
+        kinds = [statistics.median(v[3][kind] for v in cases["folder"]) / 1024 for kind in ROLES]
+        print(f"{browser:<16}" + "".join(f" {kind:>9.1f}" for kind in kinds))
 
 
 def main():
@@ -257,29 +303,32 @@ def main():
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
-    for program in (MINIBROWSER, shutil.which("surf") or "surf"):
+    for program in (MINIBROWSER, shutil.which("surf") or "surf", shutil.which("xprop") or "xprop"):
         if not os.access(program, os.X_OK):
-            raise SystemExit(f"missing {program}: run scripts/setup-bench.sh")
+            raise SystemExit(f"missing {program}: run scripts/setup.sh --bench")
 
     scratch = tempfile.mkdtemp(prefix="b-bench-")
     watch = TitleWatch(args.title_watch, args.verbose)
     try:
         folder = make_pages(scratch)
         page = os.path.join(folder, PAGE_FILE)
+        # B shows the folder that holds its program.
         b_copy = os.path.join(folder, "b")
         shutil.copy2(args.b, b_copy)
         browsers = {
-            "B": lambda: measure_b(b_copy, folder, page, watch, scratch),
-            "MiniBrowser": lambda: measure_other([MINIBROWSER], minibrowser_shows,
-                                                 folder, page, watch, scratch),
-            "surf": lambda: measure_other(["surf"], surf_shows, folder, page, watch, scratch),
+            "B": Browser([b_copy], b_shows, b_go, opens_folder_itself=True),
+            # The engine's web-process sandbox off: what B's sandbox costs.
+            "B (no sandbox)": Browser([b_copy], b_shows, b_go, opens_folder_itself=True,
+                                      env={"WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS": "1"}),
+            "MiniBrowser": Browser([MINIBROWSER], minibrowser_shows, minibrowser_go),
+            "surf": Browser(["surf"], surf_shows, surf_go),
         }
         names = list(browsers)
         samples = {name: {} for name in names}
         for round_number in range(args.rounds + 1):
-            order = names[round_number % 3:] + names[:round_number % 3]
-            for name in order:
-                result = browsers[name]()
+            shift = round_number % len(names)
+            for name in names[shift:] + names[:shift]:
+                result = measure(browsers[name], folder, page, watch, scratch)
                 if args.verbose:
                     print(f"round {round_number} {name} {result}", file=sys.stderr)
                 if round_number == 0:

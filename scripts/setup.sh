@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building and running B, and with
-# "--test" those for its tests too. Safe to run again.
+# Installs the Debian packages that are missing for building and running B; with
+# "--test" also those for its tests, with "--bench" also those for the benchmarks.
+# Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -9,12 +10,24 @@ packages=(
   # the engine's web-process sandbox
   bubblewrap xdg-dbus-proxy
 )
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(
-    googletest libgtest-dev
-    xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
-  )
-fi
+test_packages=(
+  googletest libgtest-dev
+  xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  desktop-file-utils
+  # the fuzz targets
+  clang libclang-rt-14-dev
+)
+bench_packages=(
+  # the browsers compared: WebKit's MiniBrowser comes with the engine's library
+  libwebkit2gtk-4.1-0 surf
+  libx11-dev findutils procps
+)
+case "${1:-}" in
+  --test) packages+=("${test_packages[@]}") ;;
+  --bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test|--bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

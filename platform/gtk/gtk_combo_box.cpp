@@ -6,6 +6,7 @@
 #include "platform/gtk/units.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/entry.h>
 
 namespace platform::gtk {
@@ -35,10 +36,19 @@ int characterCode(const GdkEventKey& key) {
     }
 }
 
+// Drawn as a menu, the drop-down keeps a menu item per entry and walks them all on
+// every append, which makes a long history quadratic to fill; a list does not.
+void dropDownAsList(Gtk::Widget& combo) {
+    auto style = Gtk::CssProvider::create();
+    style->load_from_data("combobox { -GtkComboBox-appears-as-list: 1; }");
+    combo.get_style_context()->add_provider(style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
 }  // namespace
 
 ComboBox::ComboBox(ControlArea& area, platform::Events& events)
     : events(events), placement(area, combo) {
+    dropDownAsList(combo);
     combo.get_entry()->signal_key_press_event().connect(
         sigc::mem_fun(*this, &ComboBox::onKeyPress), false);
     changed = combo.signal_changed().connect(sigc::mem_fun(*this, &ComboBox::onChanged));
