@@ -7,9 +7,6 @@
 #include "platform/gtk/dir_lister.h"
 #include "platform/gtk/drive_table.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +40,8 @@ void link(const std::string& relative, const std::string& target) {
 }
 
 // Folders, links of every kind, bytes that are no UTF-8; a mounted disk, a mounted
-// disk with a blank in its name, and a CD drive without a disc that fstab spells
-// with a trailing separator, as people write fstab.
+// disk with a blank in its name, a CD drive without a disc and a mounted USB stick,
+// both of which fstab spells with extra separators, as people write fstab.
 void makeTree() {
     std::string pattern = (std::filesystem::temp_directory_path() / "b-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
@@ -53,7 +50,7 @@ void makeTree() {
     for (const char* folder :
          {"files/Alpha/sub", "files/alpha", "files/beta", "files/.hidden", "names/with blank",
           "names/\xff\xfe", "names/d: [x]", "names/back\\slash", "disk/Music", "disk/Video",
-          "my disk/x", "optical"})
+          "my disk/x", "optical", "usb/photos"})
         std::filesystem::create_directories(root + "/" + folder);
     write("files/file.txt", "text");
     link("files/Link to beta", "beta");
@@ -65,15 +62,21 @@ void makeTree() {
     link("files/top", "/");
     write("mountinfo", "20 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
                        "21 20 8:17 / " + root + "/disk rw,relatime shared:2 - ext4 /dev/sdb1 rw\n"
-                       "22 20 8:33 / " + root + "/my\\040disk rw shared:3 - ext4 /dev/sdc1 rw\n");
-    write("fstab", "/dev/sr0 " + root + "//optical/ iso9660 noauto,user 0 0\n");
+                       "22 20 8:33 / " + root + "/my\\040disk rw shared:3 - ext4 /dev/sdc1 rw\n"
+                       "23 20 8:49 / " + root + "/usb rw shared:4 - vfat /dev/sdd1 rw\n");
+    write("fstab", "/dev/sr0 " + root + "//optical/ iso9660 noauto,user 0 0\n"
+                   "/dev/sdd1 " + root + "/usb/ vfat noauto,user 0 0\n");
 }
 
 std::unique_ptr<DirLister> newLister() {
     static const auto table = std::make_shared<const DriveTable>(
         platform::gtk::MountSources{root + "/mountinfo", root + "/fstab"});
+    // The lister starts on the working folder: a small one keeps every run short. Put
+    // back at once, for libFuzzer's own relative paths.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(root + "/files");
     auto lister = std::make_unique<DirLister>(table);
-    lister->setPath(root + "/files");
+    std::filesystem::current_path(working);
     return lister;
 }
 
@@ -135,8 +138,6 @@ std::string expanded(const std::string& line) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     makeTree();
-    // The lister starts on the working folder: a small one keeps every run short.
-    if (chdir((root + "/files").c_str()) != 0) std::abort();
     return 0;
 }
 

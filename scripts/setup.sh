@@ -15,7 +15,7 @@ test_packages=(
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
   desktop-file-utils
   # the fuzz targets
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev llvm-14
 )
 bench_packages=(
   # the browsers compared: WebKit's MiniBrowser comes with the engine's library

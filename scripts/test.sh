@@ -13,3 +13,6 @@ cmake -S . -B build-sanitize -DB_BUILD_GUI=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-sanitize --parallel "$(nproc)"
 (cd build-sanitize && ctest --output-on-failure --timeout 300 -j "$(nproc)")
+
+# The fuzz targets, a short bounded run (fuzz/README.md has a longer one).
+scripts/fuzz.sh 20

@@ -10,17 +10,18 @@ namespace platform::gtk {
 namespace {
 
 // Schemes whose addresses have no "//" after the colon.
-constexpr std::array<std::string_view, 5> opaqueSchemes{"about", "data", "blob", "mailto",
-                                                        "view-source"};
+constexpr std::array<const char*, 5> opaqueSchemes{"about", "data", "blob", "mailto",
+                                                   "view-source"};
 
 bool hasScheme(const std::string& address) {
-    const char* scheme = g_uri_peek_scheme(address.c_str());  // lower case, not ours to free
+    // Not g_uri_peek_scheme: it interns every scheme it sees for the rest of the run.
+    g_autofree char* scheme = g_uri_parse_scheme(address.c_str());
     if (!scheme) return false;
     const std::string_view name(scheme);
     // A host and port ("localhost:8080") looks like a scheme; only "//" after it makes one.
     if (std::string_view(address).substr(name.size() + 1).starts_with("//")) return true;
     for (auto opaque : opaqueSchemes) {
-        if (name == opaque) return true;
+        if (g_ascii_strcasecmp(scheme, opaque) == 0) return true;
     }
     return false;
 }

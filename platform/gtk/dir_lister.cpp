@@ -25,16 +25,6 @@ struct DirClose {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// Absolute, repeated separators collapsed, no trailing one except for the root.
-// Symbolic links stay as written: the path is the user's, not the target's.
-std::string tidy(const std::string& path) {
-    std::string tidied;
-    for (char c : path)
-        if (c != separator || tidied.empty() || tidied.back() != separator) tidied += c;
-    if (tidied.size() > 1 && tidied.back() == separator) tidied.pop_back();
-    return tidied;
-}
-
 bool isFolder(DIR* dir, const dirent& entry) {
     if (entry.d_type == DT_DIR) return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
@@ -140,7 +130,9 @@ std::string DirLister::list(int index) const {
 }
 
 std::string DirLister::folderOf(const std::string& text) const {
-    if (!text.empty() && text.front() == separator) return tidy(text);
+    // No file name holds a NUL byte; the C string would name a shorter path instead.
+    if (text.find('\0') != std::string::npos) throw notFound(text);
+    if (!text.empty() && text.front() == separator) return tidyPath(text);
     return driveFolder(text);
 }
 

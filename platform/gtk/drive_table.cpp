@@ -79,16 +79,17 @@ bool waitsForMedium(libmnt_fs* fs) {
     return hasOption(fs, "noauto") || hasOption(fs, "user") || hasOption(fs, "users");
 }
 
-// Ordered by bytes, each mount point once.
+// Ordered by bytes, each mount point once: fstab may spell one the kernel reports as
+// "/media/cd" as "/media/cd/" or "/media//cd".
 std::set<std::string> mountPoints(const MountSources& sources) {
     std::set<std::string> points;
     const Table mounted = readMountInfo(sources.mountInfo);
     forEachFileSystem(mounted.get(), [&](libmnt_fs* fs) {
-        if (userWouldSee(fs)) points.insert(mnt_fs_get_target(fs));
+        if (userWouldSee(fs)) points.insert(tidyPath(mnt_fs_get_target(fs)));
     });
     const Table fstab = readFstab(sources.fstab);
     forEachFileSystem(fstab.get(), [&](libmnt_fs* fs) {
-        if (userWouldSee(fs) && waitsForMedium(fs)) points.insert(mnt_fs_get_target(fs));
+        if (userWouldSee(fs) && waitsForMedium(fs)) points.insert(tidyPath(mnt_fs_get_target(fs)));
     });
     points.erase("/");
     return points;
@@ -104,6 +105,14 @@ bool canList(const std::string& path) {
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
+
+std::string tidyPath(const std::string& path) {
+    std::string tidied;
+    for (char c : path)
+        if (c != '/' || tidied.empty() || tidied.back() != '/') tidied += c;
+    if (tidied.size() > 1 && tidied.back() == '/') tidied.pop_back();
+    return tidied;
+}
 
 std::string driveName(const DriveEntry& drive) { return {drive.letter, ':'}; }
 

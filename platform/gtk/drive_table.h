@@ -18,6 +18,10 @@ struct DriveEntry {
     std::string mountPoint;  // bytes as the system spells them
 };
 
+// An absolute path with repeated separators collapsed and no trailing one except for
+// the root. Symbolic links stay as written: the path is the user's, not the target's.
+std::string tidyPath(const std::string& path);
+
 // The drive's name, "d:".
 std::string driveName(const DriveEntry& drive);
 // The drive as the drive lister shows it, "d: [/home]".
