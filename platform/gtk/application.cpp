@@ -70,6 +70,7 @@ platform::Controls Application::createControls(const platform::FormDesign& desig
     tree->setVisible(design.treeVisible);
 
     firstFocus = address->widget().get_entry();
+    keys = std::make_unique<BrowserKeys>(form->widget(), *browser, *address);
     window = form.get();
     this->events = &events;
     controls.window = std::move(form);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gtk/browser_keys.h"
 #include "platform/gtk/drive_table.h"
 #include "platform/toolkit.h"
 
@@ -36,6 +37,8 @@ private:
     Window* window = nullptr;
     platform::Events* events = nullptr;
     Gtk::Widget* firstFocus = nullptr;
+    // Acts on the window's controls; its connection ends with the window.
+    std::unique_ptr<BrowserKeys> keys;
 };
 
 }  // namespace platform::gtk

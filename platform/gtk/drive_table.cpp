@@ -69,10 +69,16 @@ bool isDirectoryOrMissing(const char* path) {
     return S_ISDIR(status.st_mode);
 }
 
+// Desktop services mount their own file systems inside hidden folders
+// (~/.cache/doc, ~/.gvfs); file managers leave those out, and so do we.
+bool insideHiddenFolder(const char* path) {
+    return std::strstr(path, "/.") != nullptr;
+}
+
 bool userWouldSee(libmnt_fs* fs) {
     const char* target = mnt_fs_get_target(fs);
     return target && target[0] == '/' && !mnt_fs_is_pseudofs(fs) && !mnt_fs_is_swaparea(fs) &&
-           isDirectoryOrMissing(target);
+           !insideHiddenFolder(target) && isDirectoryOrMissing(target);
 }
 
 bool waitsForMedium(libmnt_fs* fs) {

@@ -45,8 +45,17 @@ Units WebBrowser::height() const { return placement.height(); }
 void WebBrowser::setHeight(Units height) { placement.setHeight(height); }
 
 void WebBrowser::Navigate(const std::string& address) {
-    committed = false;  // the address that changes next is this load's
-    webkit_web_view_load_uri(engine.view(), addressToUri(address).c_str());
+    requestedUri = addressToUri(address);
+    // A page caught in an endless script holds every later load back; the user's new
+    // address ends it.
+    if (!webkit_web_view_get_is_web_process_responsive(engine.view()))
+        webkit_web_view_terminate_web_process(engine.view());
+    loadRequested();
+}
+
+void WebBrowser::loadRequested() {
+    expectLoad();
+    webkit_web_view_load_uri(engine.view(), requestedUri->c_str());
 }
 
 std::string WebBrowser::LocationName() const {
@@ -60,6 +69,27 @@ std::string WebBrowser::LocationName() const {
 std::string WebBrowser::LocationURL() const { return text(webkit_web_view_get_uri(engine.view())); }
 
 void WebBrowser::SetFocus() { engine.widget().grab_focus(); }
+
+void WebBrowser::goBack() {
+    if (!webkit_web_view_can_go_back(engine.view())) return;
+    expectLoad();
+    webkit_web_view_go_back(engine.view());
+}
+
+void WebBrowser::goForward() {
+    if (!webkit_web_view_can_go_forward(engine.view())) return;
+    expectLoad();
+    webkit_web_view_go_forward(engine.view());
+}
+
+void WebBrowser::reload() {
+    expectLoad();
+    webkit_web_view_reload(engine.view());
+}
+
+void WebBrowser::stopLoading() { webkit_web_view_stop_loading(engine.view()); }
+
+void WebBrowser::expectLoad() { committed = false; }
 
 void WebBrowser::connect(const char* signal, GCallback callback) {
     connections.emplace_back(engine.view(),
@@ -99,11 +129,22 @@ void WebBrowser::connectSignals() {
                 dispatch("decide-policy", [&] { decided = self->decideResponse(decision); });
                 return decided;
             }));
+    connect("notify::is-web-process-responsive",
+            G_CALLBACK(+[](WebKitWebView*, GParamSpec*, WebBrowser* self) {
+                dispatch("notify::is-web-process-responsive",
+                         [&] { self->responsivenessChanged(); });
+            }));
+    connect("web-process-terminated",
+            G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                           WebBrowser* self) {
+                dispatch("web-process-terminated", [&] { self->pageProcessEnded(reason); });
+            }));
 }
 
 void WebBrowser::loadChanged(WebKitLoadEvent loadEvent) {
     switch (loadEvent) {
     case WEBKIT_LOAD_STARTED:
+        requestedUri.reset();
         provisional = true;
         committed = false;
         // The engine's error page for the load that just failed comes as a load of its own.
@@ -144,6 +185,8 @@ void WebBrowser::uriChanged() {
     // the history API). A new load sets the address before it starts.
     const bool inPage = !provisional && (committed || !webkit_web_view_is_loading(engine.view()));
     if (!inPage || LocationURL() == reportedUri) return;
+    // The address goes away with an ended page process: no place was reached.
+    if (LocationURL().empty()) return;
     navigateComplete();
 }
 
@@ -176,6 +219,27 @@ bool WebBrowser::decideResponse(WebKitPolicyDecision* decision) {
         return false;
     webkit_policy_decision_download(decision);
     return true;
+}
+
+void WebBrowser::responsivenessChanged() {
+    // The page stopped answering while an address the user asked for waits on it.
+    if (webkit_web_view_get_is_web_process_responsive(engine.view()) || !requestedUri) return;
+    webkit_web_view_terminate_web_process(engine.view());
+    loadRequested();
+}
+
+void WebBrowser::pageProcessEnded(WebKitWebProcessTerminationReason reason) {
+    // Ended on purpose, for the load that follows at once.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    // The load under way, if any, ends with the process and reports no more; the next
+    // Navigate starts a new process.
+    provisional = false;
+    committed = false;
+    quiet = true;
+    failedUri.clear();
+    statusTextChange(reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                         ? "The page went away: it used too much memory"
+                         : "The page went away: the engine's page process ended");
 }
 
 void WebBrowser::navigateComplete() {

@@ -39,7 +39,15 @@ public:
     std::string LocationURL() const override;
     void SetFocus() override;
 
+    // The browser's keys (BrowserKeys); each does nothing where there is nothing to do.
+    void goBack();
+    void goForward();
+    void reload();
+    void stopLoading();
+
 private:
+    // Before a load the view starts itself: the address that changes next is that load's.
+    void expectLoad();
     void connectSignals();
     void connect(const char* signal, GCallback callback);
 
@@ -50,6 +58,9 @@ private:
     void pointerTargetChanged(WebKitHitTestResult* target);
     void openInThisView(WebKitNavigationAction* action);
     bool decideResponse(WebKitPolicyDecision* decision);
+    void pageProcessEnded(WebKitWebProcessTerminationReason reason);
+    void responsivenessChanged();
+    void loadRequested();
 
     void navigateComplete();
     void statusTextChange(const std::string& text);
@@ -67,6 +78,8 @@ private:
     bool quiet = false;
     // The address whose error page the engine loads next.
     std::string failedUri;
+    // The address last asked for, until its load starts.
+    std::optional<std::string> requestedUri;
     std::string reportedUri;
     std::string hoveredLink;
     std::optional<std::string> lastStatus;

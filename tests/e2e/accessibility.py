@@ -11,10 +11,13 @@ import pyatspi
 
 from session import wait_for
 
-# One visible row of the tree: its text as shown, its place in desktop pixels, and
-# whether it can be and is expanded.
+# One row of the tree: its text as shown, its place in desktop pixels (GTK reports
+# OFF_SCREEN for rows outside the visible area), and whether it can be and is expanded.
 Row = namedtuple("Row", "index text x y width height expandable expanded")
 Box = namedtuple("Box", "x y width height")
+
+
+OFF_SCREEN = -2147483648
 
 
 def _box(accessible):
@@ -23,7 +26,8 @@ def _box(accessible):
 
 
 def _find(root, role):
-    return pyatspi.findDescendant(root, lambda node: node.getRoleName() == role)
+    # Breadth first: the page's own accessible tree can be large.
+    return pyatspi.findDescendant(root, lambda node: node.getRoleName() == role, True)
 
 
 class Widgets:
@@ -31,11 +35,10 @@ class Widgets:
 
     def __init__(self, pid, timeout=20.0):
         self.pid = pid
+        self._tree = self._combo_box = None
         self.app = wait_for(self._application, timeout)
         if not self.app:
             raise AssertionError(f"process {pid} did not appear on the accessibility bus")
-        # Rows are made and dropped while the tree grows: ask the process every time.
-        self.app.set_cache_mask(pyatspi.Atspi.Cache.NONE)
 
     def _application(self):
         desktop = pyatspi.Registry.getDesktop(0)
@@ -57,7 +60,10 @@ class Widgets:
     # The folder tree.
 
     def tree(self):
-        return _find(self.main_frame(), "tree table")
+        # The controls live as long as the window: looked up once.
+        if self._tree is None:
+            self._tree = _find(self.main_frame(), "tree table")
+        return self._tree
 
     def tree_box(self):
         """The tree's visible area (empty while the pane is hidden)."""
@@ -85,6 +91,39 @@ class Widgets:
         stop = table.nRows if stop is None else min(stop, table.nRows)
         return [self.row(index, table) for index in range(start, stop)]
 
+    def parent_index(self, index, table=None):
+        """The row of the node's parent, None for a drive."""
+        table = table or self.tree().queryTable()
+        cell = table.getAccessibleAt(index, 0)
+        for relation in cell.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_NODE_CHILD_OF:
+                parent = relation.getTarget(0)
+                return table.getRowAtIndex(parent.getIndexInParent())
+        return None
+
+    def children(self, index):
+        """The texts of the rows right below the node in row `index`, while it is
+        expanded. Its descendants follow it; the first row that is none ends them."""
+        table = self.tree().queryTable()
+        texts = []
+        for below in range(index + 1, table.nRows):
+            parent = self.parent_index(below, table)
+            if parent is None or parent < index:
+                break
+            if parent == index:
+                texts.append(self.row(below, table).text)
+        return texts
+
+    def middle_row(self):
+        """The row in the middle of the tree's visible area, or None."""
+        tree = self.tree()
+        box = _box(tree)
+        cell = tree.queryComponent().getAccessibleAtPoint(
+            box.x + box.width // 2, box.y + box.height // 2, pyatspi.DESKTOP_COORDS)
+        if cell is None or cell.getRoleName() != "table cell":
+            return None
+        return tree.queryTable().getRowAtIndex(cell.getIndexInParent())
+
     def texts(self):
         return [row.text for row in self.rows()]
 
@@ -99,7 +138,9 @@ class Widgets:
     # The address box.
 
     def _combo(self):
-        return _find(self.main_frame(), "combo box")
+        if self._combo_box is None:
+            self._combo_box = _find(self.main_frame(), "combo box")
+        return self._combo_box
 
     def address_text(self):
         line = _find(self._combo(), "text").queryText()
@@ -107,8 +148,13 @@ class Widgets:
 
     def address_list(self):
         """The entries of the address box's list, in order, as shown."""
-        menu = _find(self._combo(), "menu")
-        return [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        combo = self._combo()
+        # GTK shows the list as a menu, or as a table when the theme asks for a list.
+        menu = _find(combo, "menu")
+        if menu is not None:
+            return [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+        table = _find(combo, "table").queryTable()
+        return [table.getAccessibleAt(row, 0).name for row in range(table.nRows)]
 
     def page_address(self):
         document = _find(self.main_frame(), "document web")

@@ -25,11 +25,12 @@ std::string fstabLine(const std::string& source, const std::string& target, cons
 // A machine with a disk, a second disk whose name has a blank, a boot partition that
 // is mounted although fstab says noauto, an empty CD drive, a zip drive whose folder
 // is not even made, a disk in fstab that is not mounted and not meant for users, and
-// the kernel's own file systems.
+// the kernel's own file systems, and a desktop service's file system in a hidden folder.
 class DriveTableTest : public ::testing::Test {
 protected:
     DriveTableTest() {
-        for (const char* name : {"data", "my disk", "boot", "cdrom", "backup"}) tree.folder(name);
+        for (const char* name : {"data", "my disk", "boot", "cdrom", "backup", ".cache/doc"})
+            tree.folder(name);
         tree.file("hosts", "127.0.0.1 localhost\n");
         writeMountInfo(mounted);
         tree.file("fstab",
@@ -70,6 +71,7 @@ protected:
         {tree.path("my disk"), "xfs", "/dev/sdc1"},
         {tree.path("boot"), "vfat", "/dev/sda3"},
         {tree.path("data"), "ext4", "/dev/sda2"},
+        {tree.path(".cache/doc"), "fuse.portal", "portal"},
     };
 };
 

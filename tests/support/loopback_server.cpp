@@ -155,6 +155,11 @@ void sendResponse(int fd, const Request& request, const Response& response) {
     head << "\r\n";
     const std::string headText = head.str();
     if (!sendAll(fd, headText.data(), headText.size()) || request.method == "HEAD") return;
+    if (response.bodyDelay.count() > 0) {
+        // Ends early when the client closes the connection or the server stops.
+        pollfd watched{fd, POLLIN, 0};
+        ::poll(&watched, 1, static_cast<int>(response.bodyDelay.count()));
+    }
 
     std::uint64_t remaining = response.cutShort ? length / 2 : length;
     std::string chunk;
@@ -205,11 +210,12 @@ struct LoopbackServer::State {
         ++counts[path];
         if (auto found = routes.find(path); found != routes.end()) return found->second;
         if (!folder.empty()) return fileResponse(folder, percentDecoded(path));
-        return {404, "text/html; charset=utf-8", "<title>Not found</title>Not found", {}, 0, false};
+        return {404, "text/html; charset=utf-8", "<title>Not found</title>Not found", {}, 0, false,
+                {}};
     }
 
     static Response fileResponse(const std::string& root, const std::string& path) {
-        Response missing{404, "text/html; charset=utf-8", "Not found", {}, 0, false};
+        Response missing{404, "text/html; charset=utf-8", "Not found", {}, 0, false, {}};
         if (climbsOut(path)) return missing;
         std::string file = root + path;
         struct stat info {};
@@ -303,7 +309,7 @@ void LoopbackServer::route(const std::string& path, Response response) {
 }
 
 void LoopbackServer::redirect(const std::string& from, const std::string& to, int status) {
-    route(from, {status, "text/html; charset=utf-8", "", {{"Location", to}}, 0, false});
+    route(from, {status, "text/html; charset=utf-8", "", {{"Location", to}}, 0, false, {}});
 }
 
 void LoopbackServer::serveFolder(const std::string& folder) {

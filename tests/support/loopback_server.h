@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ struct Response {
     std::uint64_t streamedLength = 0;
     // Announces the whole length, sends half of it and closes: a transfer that breaks.
     bool cutShort = false;
+    // The body follows the head only after this long, or when the client gives up: a
+    // slow page.
+    std::chrono::milliseconds bodyDelay{0};
 };
 
 // An HTTP/1.1 server on 127.0.0.1 at a port the system picks, for tests. It runs on its
