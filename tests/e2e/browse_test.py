@@ -21,15 +21,8 @@ class BrowseTest(unittest.TestCase):
         self.assertEqual(self.browser.wait_title(program_folder + "  Done"),
                          program_folder + "  Done")
 
-    def enter_address(self, address):
-        # Enter leaves the focus in the page: click into the address box first.
-        self.browser.click(150, 40)
-        self.browser.key("ctrl+a")
-        self.browser.type(address)
-        self.browser.key("Return")
-
     def test_typed_address_and_enter_load_the_page(self):
-        self.enter_address(self.server.url("alpha.html")[len("http://"):])
+        self.browser.enter_address(self.server.url("alpha.html")[len("http://"):])
         self.assertEqual(self.browser.wait_title("Alpha  Done"), "Alpha  Done")
         self.assertTrue(self.browser.alive())
         self.assertEqual(self.browser.error_lines(), [])
@@ -37,14 +30,14 @@ class BrowseTest(unittest.TestCase):
     def test_explorer_switch_from_the_keyboard_keeps_the_window_answering(self):
         for _ in range(2):
             self.browser.key("alt+e")
-        self.enter_address(self.server.url("beta.html"))
+        self.browser.enter_address(self.server.url("beta.html"))
         self.assertEqual(self.browser.wait_title("Beta  Done"), "Beta  Done")
         self.assertTrue(self.browser.alive())
 
     def test_bad_addresses_neither_crash_nor_hang(self):
         for address in ["", "not an address", "\u00e9\u00e8 \u4e2d\u6587", "x" * 500]:
-            self.enter_address(address)
-        self.enter_address(self.server.url("alpha.html"))
+            self.browser.enter_address(address)
+        self.browser.enter_address(self.server.url("alpha.html"))
         self.assertEqual(self.browser.wait_title("Alpha  Done"), "Alpha  Done")
         self.assertTrue(wait_for(self.browser.alive))
 

@@ -22,12 +22,6 @@ class CrashTest(unittest.TestCase):
         folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
         self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
 
-    def enter_address(self, address):
-        self.browser.click(150, 40)
-        self.browser.key("ctrl+a")
-        self.browser.type(address)
-        self.browser.key("Return")
-
     def kill_web_processes(self):
         victims = wait_for(lambda: program_probe.web_processes(self.browser.process.pid))
         self.assertTrue(victims, "no web process to kill")
@@ -40,7 +34,7 @@ class CrashTest(unittest.TestCase):
                  ("during the load", "slow.html", None)]
         for name, path, loaded_title in cases:
             with self.subTest(name):
-                self.enter_address(self.server.url(path))
+                self.browser.enter_address(self.server.url(path))
                 if loaded_title:
                     self.assertEqual(self.browser.wait_title(loaded_title), loaded_title)
                 else:
@@ -61,7 +55,7 @@ class CrashTest(unittest.TestCase):
                 self.assertNotEqual(status, "Done")
                 self.assertFalse(status.startswith("Opening page"), title)
 
-                self.enter_address(self.server.url("alpha.html") + "?" + name[:6])
+                self.browser.enter_address(self.server.url("alpha.html") + "?" + name[:6])
                 self.assertEqual(self.browser.wait_title("Alpha  Done"), "Alpha  Done")
                 fresh = program_probe.web_processes(self.browser.process.pid)
                 self.assertTrue(fresh)

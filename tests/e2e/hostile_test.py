@@ -30,14 +30,8 @@ class BrowserCase(unittest.TestCase):
         self.pid = self.browser.process.pid
         self.windows = program_probe.x_windows(self.pid)
 
-    def enter_address(self, address):
-        self.browser.click(150, 40)
-        self.browser.key("ctrl+a")
-        self.browser.type(address)
-        self.browser.key("Return")
-
     def assert_next_address_loads(self, timeout=20.0):
-        self.enter_address(self.server.url("alpha.html"))
+        self.browser.enter_address(self.server.url("alpha.html"))
         self.assertEqual(self.browser.wait_title("Alpha  Done", timeout), "Alpha  Done")
 
     def assert_window_alone(self):
@@ -57,28 +51,21 @@ class HostileBrowserTest(BrowserCase):
             "<title>spin</title><script>let n = 0; setInterval(() => {"
             " const end = performance.now() + 50;"
             " while (performance.now() < end) document.title = 'spin ' + n++; }, 0);</script>"))
-        self.enter_address(self.server.url("spin.html"))
+        self.browser.enter_address(self.server.url("spin.html"))
         seen = set()
         self.assertTrue(wait_for(lambda: seen.add(self.browser.title()) or
                                  len([t for t in seen if t.startswith("spin ")]) > 2))
         self.assert_next_address_loads()
         self.assert_window_alone()
 
-    def test_window_answers_while_a_page_hangs(self):
-        self.server.route("/hang.html", page(
-            "<title>Hang</title><script>setTimeout(() => { for (;;) {} }, 100);</script>"))
-        self.enter_address(self.server.url("hang.html"))
-        self.assertEqual(self.browser.wait_title("Hang  Done"), "Hang  Done")
-        self.enter_address(self.server.url("alpha.html"))
-        self.assert_window_alone()
-        self.assert_window_closes()
-
     def test_next_address_replaces_a_hung_page(self):
         self.server.route("/hang.html", page(
             "<title>Hang</title><script>setTimeout(() => { for (;;) {} }, 100);</script>"))
-        self.enter_address(self.server.url("hang.html"))
+        self.browser.enter_address(self.server.url("hang.html"))
         self.assertEqual(self.browser.wait_title("Hang  Done"), "Hang  Done")
         self.assert_next_address_loads(timeout=30)
+        self.assert_window_alone()
+        self.assert_window_closes()
 
     def test_windows_opened_in_a_loop(self):
         self.server.route("/popup.html", page("<title>Popup</title>"))
@@ -90,7 +77,7 @@ class HostileBrowserTest(BrowserCase):
         for name, body in cases.items():
             with self.subTest(name):
                 self.server.route("/opener.html", page(body))
-                self.enter_address(self.server.url("opener.html"))
+                self.browser.enter_address(self.server.url("opener.html"))
                 self.assertEqual(self.browser.wait_title("Opener  Done"), "Opener  Done")
                 if name == "on a click":
                     self.browser.click(150, 90)  # the page area starts below the address box
@@ -124,7 +111,7 @@ class HostileBrowserTest(BrowserCase):
         for path, (body, ended) in cases.items():
             with self.subTest(path):
                 self.loop_route(path, body)
-                self.enter_address(self.server.url(path))
+                self.browser.enter_address(self.server.url(path))
                 self.assertTrue(wait_for(lambda: self.server.count(path) >= 10 and
                                          self.browser.title() == ended, 60),
                                 f"{self.server.count(path)} {self.browser.title()}")
@@ -137,7 +124,7 @@ class HostileBrowserTest(BrowserCase):
     def test_window_answers_while_a_page_reloads_itself_forever(self):
         self.server.route("/refresh.html", page(
             "<title>Refresh</title><meta http-equiv='refresh' content='0'>"))
-        self.enter_address(self.server.url("refresh.html"))
+        self.browser.enter_address(self.server.url("refresh.html"))
         self.assertTrue(wait_for(lambda: self.server.count("/refresh.html") > 20))
         self.assert_window_alone()
         self.assert_window_closes()
@@ -209,7 +196,7 @@ class LocalFilesTest(BrowserCase):
         def all_reported():
             names.add(self.browser.title().partition("  ")[0])
             return probes <= set(self.reported())
-        self.enter_address(address)
+        self.browser.enter_address(address)
         self.assertEqual(self.browser.wait_title("Probe  Done"), "Probe  Done")
         self.assertTrue(wait_for(all_reported, 20), sorted(self.reported()))
         if link_in_page:

@@ -25,14 +25,8 @@ class LargePageTest(unittest.TestCase):
         self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
         self.windows = program_probe.x_windows(self.browser.process.pid)
 
-    def enter_address(self, address):
-        self.browser.click(150, 40)
-        self.browser.key("ctrl+a")
-        self.browser.type(address)
-        self.browser.key("Return")
-
     def start_large_page(self):
-        self.enter_address(self.server.url("large.html"))
+        self.browser.enter_address(self.server.url("large.html"))
         self.assertTrue(wait_for(lambda: self.browser.title().startswith(
             self.server.url("large.html")) or self.browser.title().startswith("Large")))
 
@@ -45,7 +39,7 @@ class LargePageTest(unittest.TestCase):
 
     def test_next_address_gets_there(self):
         self.start_large_page()
-        self.enter_address(self.server.url("alpha.html"))
+        self.browser.enter_address(self.server.url("alpha.html"))
         # The engine finishes its work on the large page first; bounded, not timed.
         self.assertEqual(self.browser.wait_title("Alpha  Done", 180), "Alpha  Done")
         self.assertTrue(self.browser.alive())

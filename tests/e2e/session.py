@@ -87,6 +87,14 @@ class BrowserSession:
         self.focus()
         xdotool("type", "--delay", "5", text)
 
+    def enter_address(self, address):
+        """Types `address` into the address box, replacing its text, and presses Enter."""
+        # Enter leaves the focus in the page: click into the address box first.
+        self.click(150, 40)
+        self.key("ctrl+a")
+        self.type(address)
+        self.key("Return")
+
     def geometry(self):
         """The window's position and size on screen, in pixels."""
         values = {}

@@ -75,17 +75,11 @@ class StorageTest(unittest.TestCase):
         self.assertEqual(browser.wait_title(folder + "  Done"), folder + "  Done")
         return browser
 
-    def enter_address(self, browser, address):
-        browser.click(150, 40)
-        browser.key("ctrl+a")
-        browser.type(address)
-        browser.key("Return")
-
     def browse_and_close(self, browser):
         """Visits pages that keep data, checks the data was kept in this run, closes."""
-        self.enter_address(browser, self.server.url("store.html"))
+        browser.enter_address(self.server.url("store.html"))
         self.assertEqual(browser.wait_title("Stored  Done"), "Stored  Done")
-        self.enter_address(browser, self.server.url("read.html"))
+        browser.enter_address(self.server.url("read.html"))
         self.assertTrue(wait_for(lambda: self.server.recorded("/report")))
         report = self.server.recorded("/report")[0]
         self.assertEqual(report.query.get("local"), SECRET)

@@ -3,6 +3,7 @@
 #include "platform/gtk/control_area.h"
 #include "platform/gtk/web_browser.h"
 #include "tests/gui/main_loop.h"
+#include "tests/gui/real_input.h"
 #include "tests/platform/temp_tree.h"
 #include "tests/support/loopback_server.h"
 
@@ -24,6 +25,7 @@
 namespace {
 
 using gui_test::runUntil;
+using gui_test::xdotool;
 using platform::gtk::ControlArea;
 using platform::gtk::WebBrowser;
 using test_support::LoopbackServer;
@@ -89,11 +91,6 @@ Response page(const std::string& body, const std::string& contentType = "text/ht
     return response;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -121,10 +118,6 @@ std::size_t windowCount() {
     return std::count_if(windows.begin(), windows.end(), [](Gtk::Window* window) {
         return window->property_type() == Gtk::WINDOW_TOPLEVEL;
     });
-}
-
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
 }
 
 // One block link (or button) filling the top left 300 x 100 pixels of the page.
@@ -405,7 +398,7 @@ TEST_F(BrowserTest, ResponseTheEngineCannotShowIsSavedWhereChosen) {
             return status.starts_with("Downloading chosen: ");
         })) << c.path;
         EXPECT_EQ(filesIn(folder), std::vector<std::string>{"chosen"});
-        EXPECT_TRUE(readFile(folder + "/chosen") == body) << c.path;
+        EXPECT_TRUE(test::readFile(folder + "/chosen") == body) << c.path;
         EXPECT_EQ(browser->LocationURL(), server.url("/alpha.html"));
         EXPECT_TRUE(events.completions().empty()) << c.path;
     }

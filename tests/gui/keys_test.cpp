@@ -8,6 +8,7 @@
 #include "platform/gtk/tree_view.h"
 #include "platform/gtk/web_browser.h"
 #include "tests/gui/main_loop.h"
+#include "tests/gui/real_input.h"
 #include "tests/platform/temp_tree.h"
 #include "tests/support/loopback_server.h"
 
@@ -33,6 +34,7 @@
 namespace {
 
 using gui_test::runUntil;
+using gui_test::xdotool;
 using test_support::LoopbackServer;
 using test_support::Response;
 
@@ -113,12 +115,6 @@ Response page(const std::string& title, const std::string& body = "") {
     return response;
 }
 
-void xdotool(const std::string& arguments) {
-    // What the program asked of the X server (a map, a focus) must be done first.
-    Gdk::Display::get_default()->sync();
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-}
-
 class KeysTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -143,11 +139,7 @@ protected:
 
     Gtk::Window& top() { return toolkit.window->widget(); }
     // There is no window manager to give the focus back when a dialog goes.
-    void focusWindow() {
-        const auto id = gdk_x11_window_get_xid(top().get_window()->gobj());
-        xdotool("windowfocus --sync " + std::to_string(id));
-        EXPECT_TRUE(runUntil([&] { return top().has_toplevel_focus(); }));
-    }
+    void focusWindow() { gui_test::focusWindow(top()); }
     Gtk::Entry& entry() { return *toolkit.address->widget().get_entry(); }
     Gtk::Widget& pageArea() { return toolkit.browser->widget(); }
     Gtk::Widget& treeView() {
@@ -386,11 +378,6 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST_F(KeysTest, SaveDialogWritesWhereTheUserChoseAndNothingWhenCancelled) {
     std::string body;
     for (int i = 0; i < 50000; ++i) body += std::to_string(i) + ",";
@@ -411,7 +398,7 @@ TEST_F(KeysTest, SaveDialogWritesWhereTheUserChoseAndNothingWhenCancelled) {
             enter("/report.bin");
             ASSERT_TRUE(runUntil([&] { return answered; }));
             if (save)
-                EXPECT_TRUE(runUntil([&] { return readFile(folder + "/chosen.bin") == body; }));
+                EXPECT_TRUE(runUntil([&] { return test::readFile(folder + "/chosen.bin") == body; }));
             else
                 gui_test::runFor(std::chrono::milliseconds(500));
             EXPECT_TRUE(runUntil([&] { return !webkit_web_view_is_loading(view()); }));

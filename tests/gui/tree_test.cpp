@@ -4,6 +4,7 @@
 #include "platform/gtk/image_list.h"
 #include "platform/gtk/tree_view.h"
 #include "tests/gui/main_loop.h"
+#include "tests/gui/real_input.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/cellrendererpixbuf.h>
@@ -28,6 +29,7 @@ extern "C" GResource* b_get_resource(void);
 namespace {
 
 using gui_test::runUntil;
+using gui_test::xdotool;
 using platform::Node;
 using platform::Relationship;
 
@@ -70,10 +72,6 @@ std::vector<std::string> pictureResources() {
 }
 
 // Real input through XTEST, as a user would give it.
-void xdotool(const std::string& arguments) {
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-}
-
 // What one row shows: its text and its picture, as the tree's cells render them.
 struct Shown {
     std::string text;
@@ -145,9 +143,7 @@ protected:
     }
 
     void focusTree() {
-        const auto id = gdk_x11_window_get_xid(window.get_window()->gobj());
-        xdotool("windowfocus --sync " + std::to_string(id));
-        ASSERT_TRUE(runUntil([&] { return window.has_toplevel_focus(); }));
+        gui_test::focusWindow(window);
         view().grab_focus();
         ASSERT_TRUE(runUntil([&] { return view().has_focus(); }));
     }

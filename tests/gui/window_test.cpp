@@ -8,6 +8,7 @@
 #include "platform/gtk/web_browser.h"
 #include "platform/gtk/units.h"
 #include "tests/gui/main_loop.h"
+#include "tests/gui/real_input.h"
 
 #include <gdkmm/display.h>
 #include <gdkmm/pixbuf.h>
@@ -29,6 +30,7 @@
 namespace {
 
 using gui_test::runUntil;
+using gui_test::xdotool;
 using platform::Units;
 
 // Records what the toolkit raises; a test may hang behaviour on an event.
@@ -83,18 +85,6 @@ platform::FormDesign design() {
     return form;
 }
 
-// Real input through XTEST, as a user would give it.
-void xdotool(const std::string& arguments) {
-    // What the program asked of the X server (a map, a focus) must be done first.
-    Gdk::Display::get_default()->sync();
-    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
-}
-
-void focus(Gtk::Window& top) {
-    const auto id = gdk_x11_window_get_xid(top.get_window()->gobj());
-    xdotool("windowfocus --sync " + std::to_string(id));
-    ASSERT_TRUE(runUntil([&] { return top.has_toplevel_focus(); }));
-}
 
 class WindowTest : public testing::Test {
 protected:
@@ -112,7 +102,7 @@ protected:
     platform::gtk::ControlArea& area() { return window.area(); }
     int menuHeight() { return area().get_allocation().get_y(); }
 
-    void focusWindow() { focus(top()); }
+    void focusWindow() { gui_test::focusWindow(top()); }
 
     // Resizes the window so that its inner area is `width` x `height` pixels.
     void resizeInner(int width, int height) {
@@ -544,7 +534,7 @@ TEST_F(ApplicationTest, TabGoesFromTheAddressBoxToTheBrowserToTheTree) {
     runWith([&] {
         ASSERT_TRUE(runUntil([&] { return events.navigations > 0; }));
         EXPECT_TRUE(holds(address.widget()));
-        focus(top());
+        gui_test::focusWindow(top());
         xdotool("key Tab");
         EXPECT_TRUE(runUntil([&] { return holds(browser.widget()); }));
         // The engine answers whether it keeps a Tab itself; a busy machine may make it

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ inline std::string mountInfo(const std::vector<Mount>& mounts) {
     int id = 20;
     for (const Mount& mount : mounts) text += mountInfoLine(id++, mount);
     return text;
+}
+
+// The whole file, or "" when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace test
