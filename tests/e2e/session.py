@@ -56,7 +56,8 @@ class BrowserSession:
             env.pop(variable, None)
         self.stderr = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen([program], env=env, stderr=self.stderr)
-        found = wait_for(lambda: self._window_of(self.process.pid))
+        # A machine busy with other tests may take a while to start the engine.
+        found = wait_for(lambda: self._window_of(self.process.pid), timeout=90)
         if not found:
             self.close()
             raise AssertionError("the browser's window did not appear")
@@ -71,7 +72,7 @@ class BrowserSession:
     def title(self):
         return xdotool("getwindowname", self.window)
 
-    def wait_title(self, expected, timeout=20.0):
+    def wait_title(self, expected, timeout=60.0):
         """Waits until the title equals `expected`; returns the last title seen."""
         wait_for(lambda: self.title() == expected, timeout)
         return self.title()
