@@ -1,22 +1,5 @@
 #include "app/form1.h"
-
-namespace {
-
-platform::FormDesign form1Design() {
-    platform::FormDesign design;
-    design.title = "B";
-    design.innerWidth = 6285;
-    design.innerHeight = 6000;
-    design.iconResource = "/b/window-icon.xpm";
-    design.menuCaption = "Explorer(&E)";
-    design.browserHeight = 5655;
-    design.treeHeight = 5655;
-    design.treeVisible = false;
-    design.pictureResources = {"/b/drive.xpm", "/b/folder-closed.xpm", "/b/folder-open.xpm"};
-    return design;
-}
-
-}  // namespace
+#include "app/form1_design.h"
 
 Form1::Form1(platform::Toolkit& toolkit)
     // The toolkit only stores the event target here; no event is raised before the

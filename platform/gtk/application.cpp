@@ -55,7 +55,6 @@ Application::~Application() = default;
 platform::Controls Application::createControls(const platform::FormDesign& design,
                                                platform::Events& events) {
     if (window) throw platform::Error("The window has already been created");
-    if (!drives) drives = std::make_shared<const DriveTable>(mountSources);
 
     platform::Controls controls;
     auto form = std::make_unique<Window>(design, events);
@@ -79,14 +78,19 @@ platform::Controls Application::createControls(const platform::FormDesign& desig
     controls.WebBrowser1 = std::move(browser);
     controls.ImageList1 = std::move(images);
     controls.TreeView1 = std::move(tree);
-    controls.Drive1 = std::make_unique<DriveLister>(drives);
-    controls.Dir1 = std::make_unique<DirLister>(drives);
+    controls.Drive1 = std::make_unique<DriveLister>(driveTable());
+    controls.Dir1 = std::make_unique<DirLister>(driveTable());
     return controls;
 }
 
 std::unique_ptr<platform::FileSystemObject> Application::createFileSystemObject() {
+    return std::make_unique<FileSystemObject>(driveTable());
+}
+
+// Read once, so that the listers and every drive query agree on the letters.
+const std::shared_ptr<const DriveTable>& Application::driveTable() {
     if (!drives) drives = std::make_shared<const DriveTable>(mountSources);
-    return std::make_unique<FileSystemObject>(drives);
+    return drives;
 }
 
 void Application::messageBox(const std::string& prompt, platform::MessageBoxButtons,

@@ -31,6 +31,8 @@ public:
     int run();
 
 private:
+    const std::shared_ptr<const DriveTable>& driveTable();
+
     MountSources mountSources;
     std::shared_ptr<const DriveTable> drives;
     // Both belong to the window's owner (Form1), which outlives run().

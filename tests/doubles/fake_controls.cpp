@@ -8,9 +8,11 @@ namespace fake {
 
 namespace {
 
-void refuseNegative(Units value, const char* what) {
+// Like the real controls, a negative size is refused and the old one kept.
+void setSize(Units& size, Units value, const char* what) {
     if (value < 0) throw platform::Error(std::string("Invalid ") + what + ": " +
                                          std::to_string(value));
+    size = value;
 }
 
 template <typename List>
@@ -35,18 +37,15 @@ int ComboBox::listCount() const { return static_cast<int>(entries.size()); }
 std::string ComboBox::list(int index) const { return entryAt(entries, index); }
 
 void ComboBox::setWidth(Units width) {
-    refuseNegative(width, "width");
-    rect.width = width;
+    setSize(rect.width, width, "width");
 }
 
 void Browser::setWidth(Units width) {
-    refuseNegative(width, "width");
-    rect.width = width;
+    setSize(rect.width, width, "width");
 }
 
 void Browser::setHeight(Units height) {
-    refuseNegative(height, "height");
-    rect.height = height;
+    setSize(rect.height, height, "height");
 }
 
 void Browser::Navigate(const std::string& address) {
@@ -89,13 +88,11 @@ std::optional<platform::Node> Tree::SelectedItem() const {
 }
 
 void Tree::setWidth(Units width) {
-    refuseNegative(width, "width");
-    rect.width = width;
+    setSize(rect.width, width, "width");
 }
 
 void Tree::setHeight(Units height) {
-    refuseNegative(height, "height");
-    rect.height = height;
+    setSize(rect.height, height, "height");
 }
 
 const TreeNode* Tree::find(const std::string& key) const {

@@ -17,9 +17,7 @@ class BrowseTest(unittest.TestCase):
         self.addCleanup(self.server.close)
         self.browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(self.browser.close)
-        program_folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(program_folder + "  Done"),
-                         program_folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
 
     def test_typed_address_and_enter_load_the_page(self):
         self.browser.enter_address(self.server.url("alpha.html")[len("http://"):])

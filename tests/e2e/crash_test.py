@@ -19,8 +19,7 @@ class CrashTest(unittest.TestCase):
             "<title>Slow</title><p>" + "slow " * 1000, stall_after=100))
         self.browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(self.browser.close)
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
 
     def kill_web_processes(self):
         victims = wait_for(lambda: program_probe.web_processes(self.browser.process.pid))

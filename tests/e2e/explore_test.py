@@ -91,8 +91,7 @@ class ExploreTest(unittest.TestCase):
         self.addCleanup(self.browser.close)
         self.widgets = Widgets(self.browser.process.pid)
         self.last_click = 0.0
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
         # Wide and tall enough that deep rows stay inside the pane.
         self.browser.resize(1200, 900)
         self.browser.key("alt+e")

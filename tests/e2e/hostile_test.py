@@ -25,8 +25,7 @@ class BrowserCase(unittest.TestCase):
         self.server.route("/report", page("", status=204))
         self.browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(self.browser.close)
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
         self.pid = self.browser.process.pid
         self.windows = program_probe.x_windows(self.pid)
 

@@ -21,8 +21,7 @@ class LargePageTest(unittest.TestCase):
             "<title>Large</title>" + FILLER, length=SIZE))
         self.browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(self.browser.close)
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
         self.windows = program_probe.x_windows(self.browser.process.pid)
 
     def start_large_page(self):

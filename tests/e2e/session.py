@@ -50,6 +50,8 @@ class BrowserSession:
     """One run of the browser with an empty home folder of its own."""
 
     def __init__(self, program):
+        # It starts on the folder that holds the program, named after that folder.
+        self.startup_title = os.path.basename(os.path.dirname(program)) + "  Done"
         self.home = tempfile.mkdtemp(prefix="b-home-")
         env = dict(os.environ, HOME=self.home)
         for variable in ("XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"):
@@ -76,6 +78,10 @@ class BrowserSession:
         """Waits until the title equals `expected`; returns the last title seen."""
         wait_for(lambda: self.title() == expected, timeout)
         return self.title()
+
+    def wait_started(self):
+        """Waits until the start-up folder is shown; returns the title then."""
+        return self.wait_title(self.startup_title)
 
     def focus(self):
         xdotool("windowfocus", "--sync", self.window)

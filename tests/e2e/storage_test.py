@@ -71,8 +71,7 @@ class StorageTest(unittest.TestCase):
     def start(self):
         browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(browser.close)
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(browser.wait_started(), browser.startup_title)
         return browser
 
     def browse_and_close(self, browser):

@@ -57,8 +57,7 @@ class StressTest(unittest.TestCase):
         self.browser = BrowserSession(os.environ["B_PROGRAM"])
         self.addCleanup(self.browser.close)
         self.widgets = Widgets(self.browser.process.pid)
-        folder = os.path.basename(os.path.dirname(os.environ["B_PROGRAM"]))
-        self.assertEqual(self.browser.wait_title(folder + "  Done"), folder + "  Done")
+        self.assertEqual(self.browser.wait_started(), self.browser.startup_title)
         frame = self.widgets.main_frame()
         # The heights that decide whether the layout may refuse one.
         self.menu_height = self._height(frame, "menu bar")

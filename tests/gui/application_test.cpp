@@ -18,7 +18,6 @@
 namespace {
 
 using gui_test::WindowEvents;
-using gui_test::design;
 using gui_test::runUntil;
 using gui_test::xdotool;
 using platform::Units;
@@ -44,7 +43,7 @@ protected:
     char** argv = nullptr;
     platform::gtk::Application application{argc, argv};
     WindowEvents events;
-    platform::Controls controls = application.createControls(design(), events);
+    platform::Controls controls = application.createControls(form1Design(), events);
 };
 
 TEST_F(ApplicationTest, RunLoadsThenShowsTheWindowUntilItIsClosed) {

@@ -2,6 +2,7 @@
 
 // A real window with a recorder of the events its toolkit raises, for the GUI tests of
 // the window, the address box and the whole toolkit.
+#include "app/form1_design.h"
 #include "platform/gtk/gtk_window.h"
 #include "platform/toolkit.h"
 #include "tests/gui/main_loop.h"
@@ -54,20 +55,6 @@ public:
     std::function<void(int)> onKey;
 };
 
-inline platform::FormDesign design() {
-    platform::FormDesign form;
-    form.title = "B";
-    form.innerWidth = 6285;
-    form.innerHeight = 6000;
-    form.iconResource = "/b/window-icon.xpm";
-    form.menuCaption = "Explorer(&E)";
-    form.browserHeight = 5655;
-    form.treeHeight = 5655;
-    form.treeVisible = false;
-    form.pictureResources = {"/b/drive.xpm", "/b/folder-closed.xpm", "/b/folder-open.xpm"};
-    return form;
-}
-
 
 class WindowTest : public testing::Test {
 protected:
@@ -96,7 +83,7 @@ protected:
     }
 
     WindowEvents events;
-    platform::gtk::Window window{design(), events};
+    platform::gtk::Window window{form1Design(), events};
 };
 
 }  // namespace gui_test
