@@ -2,6 +2,7 @@
 // server started by each test.
 #include "platform/gtk/control_area.h"
 #include "platform/gtk/web_browser.h"
+#include "tests/gui/browser_events.h"
 #include "tests/gui/main_loop.h"
 #include "tests/gui/real_input.h"
 #include "tests/platform/temp_tree.h"
@@ -30,66 +31,12 @@ using platform::gtk::ControlArea;
 using platform::gtk::WebBrowser;
 using test_support::LoopbackServer;
 using test_support::Response;
+using gui_test::BrowserEvents;
+using gui_test::page;
+using gui_test::windowCount;
 
 constexpr int pagePixels = 600;
 constexpr float unitsPerPixel = 15;  // the virtual screen's 96 dpi
-
-// Records the two browser events in the order they come, as "status:TEXT" and
-// "complete:URL".
-class RecordingEvents final : public platform::Events {
-public:
-    const platform::Browser* browser = nullptr;
-    std::vector<std::string> log;
-    std::vector<std::string> namesAtCompletion;
-    std::vector<std::string> namesAtStatus;
-    std::vector<const platform::Browser*> completedBrowsers;
-
-    void Form_Load() override {}
-    void Form_Resize() override {}
-    void mnuTree_Click() override {}
-    void cboAddress_KeyPress(int&) override {}
-    void WebBrowser1_NavigateComplete2(platform::Browser& pDisp, const std::string& URL) override {
-        log.push_back("complete:" + URL);
-        namesAtCompletion.push_back(pDisp.LocationName());
-        completedBrowsers.push_back(&pDisp);
-    }
-    void WebBrowser1_StatusTextChange(const std::string& Text) override {
-        log.push_back("status:" + Text);
-        namesAtStatus.push_back(browser->LocationName());
-    }
-    void TreeView1_NodeClick(const platform::Node&) override {}
-    void TreeView1_DblClick() override {}
-
-    // Position of `entry` in the log, or -1.
-    long find(const std::string& entry) const {
-        auto found = std::find(log.begin(), log.end(), entry);
-        return found == log.end() ? -1 : std::distance(log.begin(), found);
-    }
-    bool saw(const std::string& entry) const { return find(entry) >= 0; }
-    std::vector<std::string> statuses() const { return withPrefix("status:"); }
-    std::vector<std::string> completions() const { return withPrefix("complete:"); }
-    void clear() {
-        log.clear();
-        namesAtCompletion.clear();
-        namesAtStatus.clear();
-        completedBrowsers.clear();
-    }
-
-private:
-    std::vector<std::string> withPrefix(const std::string& prefix) const {
-        std::vector<std::string> found;
-        for (const auto& entry : log)
-            if (entry.starts_with(prefix)) found.push_back(entry.substr(prefix.size()));
-        return found;
-    }
-};
-
-Response page(const std::string& body, const std::string& contentType = "text/html") {
-    Response response;
-    response.contentType = contentType;
-    response.body = body;
-    return response;
-}
 
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -110,14 +57,6 @@ int closedPort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
     close(fd);
     return ntohs(address.sin_port);
-}
-
-// Windows of the application other than pop-ups such as tooltips.
-std::size_t windowCount() {
-    auto windows = Gtk::Window::list_toplevels();
-    return std::count_if(windows.begin(), windows.end(), [](Gtk::Window* window) {
-        return window->property_type() == Gtk::WINDOW_TOPLEVEL;
-    });
 }
 
 // One block link (or button) filling the top left 300 x 100 pixels of the page.
@@ -187,7 +126,7 @@ protected:
 
     LoopbackServer server;
     test::TempTree files;
-    RecordingEvents events;
+    BrowserEvents events;
     std::optional<std::string> dialogAnswer;
     Gtk::Window window;
     ControlArea area;

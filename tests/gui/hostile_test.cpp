@@ -4,6 +4,7 @@
 #include "platform/gtk/control_area.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/web_browser.h"
+#include "tests/gui/browser_events.h"
 #include "tests/gui/main_loop.h"
 #include "tests/support/loopback_server.h"
 
@@ -26,39 +27,12 @@ using platform::gtk::ControlArea;
 using platform::gtk::WebBrowser;
 using test_support::LoopbackServer;
 using test_support::Response;
+using gui_test::BrowserEvents;
+using gui_test::page;
+using gui_test::windowCount;
 
 constexpr int pagePixels = 400;
 constexpr float unitsPerPixel = 15;
-
-class LoggingEvents final : public platform::Events {
-public:
-    std::vector<std::string> statuses;
-    std::vector<std::string> completions;
-
-    void Form_Load() override {}
-    void Form_Resize() override {}
-    void mnuTree_Click() override {}
-    void cboAddress_KeyPress(int&) override {}
-    void WebBrowser1_NavigateComplete2(platform::Browser&, const std::string& URL) override {
-        completions.push_back(URL);
-    }
-    void WebBrowser1_StatusTextChange(const std::string& Text) override {
-        statuses.push_back(Text);
-    }
-    void TreeView1_NodeClick(const platform::Node&) override {}
-    void TreeView1_DblClick() override {}
-
-    void clear() {
-        statuses.clear();
-        completions.clear();
-    }
-};
-
-Response page(const std::string& body) {
-    Response response;
-    response.body = body;
-    return response;
-}
 
 std::string readLine(const std::string& path) {
     std::ifstream in(path);
@@ -95,13 +69,6 @@ std::vector<pid_t> webProcesses() {
     return found;
 }
 
-std::size_t toplevelCount() {
-    auto windows = Gtk::Window::list_toplevels();
-    return std::count_if(windows.begin(), windows.end(), [](Gtk::Window* window) {
-        return window->property_type() == Gtk::WINDOW_TOPLEVEL;
-    });
-}
-
 class HostileTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -109,6 +76,7 @@ protected:
         window.add(area);
         browser = std::make_unique<WebBrowser>(area, events,
                                                [](const std::string&) { return std::nullopt; });
+        events.browser = browser.get();
         browser->setLeft(0);
         browser->setTop(0);
         browser->setWidth(pagePixels * unitsPerPixel);
@@ -118,17 +86,14 @@ protected:
         server.route("/alpha.html", page("<title>Alpha</title><p>alpha</p>"));
     }
 
-    bool sawStatus(const std::string& text) const {
-        return std::find(events.statuses.begin(), events.statuses.end(), text) !=
-               events.statuses.end();
-    }
+    bool sawStatus(const std::string& text) const { return events.saw("status:" + text); }
 
     // Navigates and waits until the page is reached, named and done.
     void loads(const std::string& path, const std::string& name) {
         events.clear();
         browser->Navigate(server.url(path));
         EXPECT_TRUE(runUntil([&] {
-            return !events.statuses.empty() && events.statuses.back() == "Done" &&
+            return !events.statuses().empty() && events.statuses().back() == "Done" &&
                    browser->LocationName() == name && browser->LocationURL() == server.url(path);
         })) << path;
     }
@@ -136,7 +101,7 @@ protected:
     WebKitWebView* view() { return WEBKIT_WEB_VIEW(browser->widget().gobj()); }
 
     LoopbackServer server;
-    LoggingEvents events;
+    BrowserEvents events;
     Gtk::Window window;
     ControlArea area;
     std::unique_ptr<WebBrowser> browser;
@@ -165,13 +130,13 @@ TEST_F(HostileTest, DeadWebProcessIsReportedAndTheNextAddressLoads) {
 
         // The page is gone: a message says so, and it is neither progress nor "Done".
         EXPECT_TRUE(runUntil([&] {
-            return !events.statuses.empty() && !events.statuses.back().empty() &&
-                   events.statuses.back() != "Done" &&
-                   !events.statuses.back().starts_with("Opening page");
+            return !events.statuses().empty() && !events.statuses().back().empty() &&
+                   events.statuses().back() != "Done" &&
+                   !events.statuses().back().starts_with("Opening page");
         })) << c.name;
         gui_test::runFor(std::chrono::milliseconds(300));
         // No place was reached: the address box keeps what it showed.
-        EXPECT_TRUE(events.completions.empty()) << c.name;
+        EXPECT_TRUE(events.completions().empty()) << c.name;
         loads("/alpha.html", "Alpha");
     }
 }
@@ -213,12 +178,12 @@ TEST_F(HostileTest, PageThatOpensWindowsWithoutEndOpensNone) {
                        "\">open</button><script>addEventListener('load', () => "
                        "document.getElementById('b').click())</script>"},
     };
-    const auto windowsBefore = toplevelCount();
+    const auto windowsBefore = windowCount();
     for (const auto& c : cases) {
         server.route("/opener.html", page(c.body));
         loads("/opener.html", "Opener");
         gui_test::runFor(std::chrono::milliseconds(500));
-        EXPECT_EQ(toplevelCount(), windowsBefore) << c.name;
+        EXPECT_EQ(windowCount(), windowsBefore) << c.name;
         loads("/alpha.html", "Alpha");
     }
 }
